@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# The demo: 音★箱 (Tunesafe.exe) under Wine on a built-in demo iPod.
+#
+#   scripts/demo.sh             with a display: the program opens; press the start button
+#                               yourself, close it with "×", and the demo prints what the demo
+#                               library received
+#   scripts/demo.sh --headless  (also when DISPLAY is unset) on its own virtual display: the
+#                               demo presses start, waits for the run, closes the program,
+#                               saves screenshots and prints what the library received
+#
+# On a fresh Debian 12 machine it installs what it needs (scripts/setup.sh) and builds the
+# windows preset. The demo device is a generated iPod_Control tree on drive I: of a Wine prefix
+# of its own; the import tool beside Tunesafe.exe copies every file it is given into the demo
+# library folder.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+headless=0
+[ "${1:-}" = "--headless" ] && headless=1
+[ -z "${DISPLAY:-}" ] && headless=1
+
+build_dir=${TUNESAFE_BUILD_DIR:-$root/build/windows}
+demo_out="$root/build/demo"  # screenshots and the program's trace
+
+"$root/scripts/setup.sh"
+cmake --preset windows -B "$build_dir" >/dev/null
+cmake --build "$build_dir" --target Tunesafe libinsert_standin -j2
+
+# The demo's own prefix: a copy of the template with drive I: added while no server runs.
+export TUNESAFE_PREFIX="${TUNESAFE_CACHE:-$root/.cache}/demo-prefix"
+source "$root/scripts/wine-env.sh"
+demo_drive="$TUNESAFE_CACHE/demo-ipod"
+demo_library="$TUNESAFE_CACHE/demo-library"
+program_dir="$TUNESAFE_CACHE/demo-program"
+
+make_demo_prefix() {
+  [ -f "$WINEPREFIX/.tunesafe-ready" ] && return 0
+  rm -rf "$WINEPREFIX"
+  cp -a "$TUNESAFE_TEMPLATE" "$WINEPREFIX"
+  rm -f "$WINEPREFIX/.tunesafe-ready"
+  ln -sfn "$demo_drive" "$WINEPREFIX/dosdevices/i:"
+  # "floppy" makes a removable drive, as an iPod in disk mode is.
+  printf '\n[Software\\\\Wine\\\\Drives] 1700000000\n"i:"="floppy"\n' >>"$WINEPREFIX/system.reg"
+  touch "$WINEPREFIX/.tunesafe-ready"
+}
+
+# A few dozen small files, as an iPod keeps them: music and movies in numbered folders, some
+# with Japanese names (ソ and 表 end in the byte of "\"), some in hidden folders, and files of
+# other kinds that are not listed.
+make_demo_device() {
+  rm -rf "$demo_drive"
+  local base="$demo_drive/iPod_Control" i f
+  mkdir -p "$base"/{iTunes,Device}
+  printf 'demo' >"$base/iTunes/iTunesDB"
+  for i in 00 01 02 03 04; do
+    mkdir -p "$base/Music/F$i"
+    for f in "track$i-1.mp3" "track$i-2.m4a" "song$i.aac"; do printf 'music %s' "$f" >"$base/Music/F$i/$f"; done
+  done
+  local japanese=(さくら.mp3 夜明けの歌.m4a ソ表.mp3 ドレミの歌.wav 表参道.aiff 海.aif)
+  mkdir -p "$base/Music/F05"
+  for f in "${japanese[@]}"; do printf 'music %s' "$f" >"$base/Music/F05/$f"; done
+  mkdir -p "$base/Music/F06/.hidden/deeper"
+  printf 'music' >"$base/Music/F06/.hidden/secret.mp3"
+  printf 'music' >"$base/Music/F06/.hidden/deeper/深い歌.m4a"
+  mkdir -p "$base/Movies/.private" "$base/Movies/F00"
+  for f in 予告編.m4v clip.mp4 home.mpg trailer.mov; do printf 'movie %s' "$f" >"$base/Movies/F00/$f"; done
+  printf 'movie' >"$base/Movies/.private/映画.mp4"
+  printf 'text' >"$base/Music/F00/notes.txt"
+  printf 'art' >"$base/Music/F01/cover.jpg"
+}
+
+# The import tool beside the program. Now the stand-in that copies each file into the demo
+# library; this is the one place to change for another tool.
+install_import_tool() {
+  cp "$build_dir/tools/libinsert/libinsert.exe" "$program_dir/libinsert.exe"
+  export LIBINSERT_COPY_TO="Z:${demo_library//\//\\}"
+  export LIBINSERT_LOG="Z:${demo_out//\//\\}\\libinsert.log"
+}
+
+print_library() {
+  echo
+  echo "The import tool was started $(grep -c . "$demo_out/libinsert.log" 2>/dev/null || echo 0) times."
+  echo "The demo library received $(find "$demo_library" -type f | wc -l) files:"
+  (cd "$demo_library" && find . -type f | sed 's|^\./|  |' | sort)
+}
+
+wait_for() {  # wait_for SECONDS DESCRIPTION COMMAND...
+  local deadline=$((SECONDS + $1)) what=$2
+  shift 2
+  until "$@" >/dev/null 2>&1; do
+    if [ $SECONDS -ge $deadline ]; then
+      echo "demo: no $what within the time allowed" >&2
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+make_demo_prefix
+make_demo_device
+rm -rf "$program_dir" "$demo_library" "$demo_out"
+mkdir -p "$program_dir" "$demo_library" "$demo_out"
+cp "$build_dir/ui/Tunesafe.exe" "$program_dir/"
+[ -f "$root/ui/resources/Readme.txt" ] && cp "$root/ui/resources/Readme.txt" "$program_dir/"
+install_import_tool
+echo "demo: device on drive I: ($demo_drive), program in $program_dir"
+
+if [ $headless -eq 0 ]; then
+  (cd "$program_dir" && wine Tunesafe.exe)
+  print_library
+  exit 0
+fi
+
+# Headless: a virtual display of its own, and the demo presses the buttons.
+display=${TUNESAFE_DISPLAY:-95}
+export DISPLAY=":$display"
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  wineserver -k 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  return 0
+}
+trap cleanup EXIT
+if ! xdpyinfo >/dev/null 2>&1; then
+  Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
+  xvfb_pid=$!
+  wait_for 10 "virtual display" xdpyinfo
+fi
+
+trace="$demo_out/trace.log"
+(cd "$program_dir" && WINEDEBUG=-all,+debugstr exec wine Tunesafe.exe </dev/null >/dev/null 2>"$trace") &
+program_pid=$!
+traced() { grep -q "Tunesafe: $1" "$trace"; }
+wait_for 60 "first scan" traced "first activation done"
+
+window=$(xdotool search --onlyvisible --name '^音★箱$' | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y of the main window
+click() { xdotool mousemove $((X + $1 + 1)) $((Y + $2 + 1)) mousemove $((X + $1)) $((Y + $2)) click 1; }
+
+click 162 246  # the start button
+wait_for 30 "first imported file" test -n "$(ls -A "$demo_library")"
+import -window root "$demo_out/demo-during-run.png"
+wait_for 300 "end of the run" traced "backup ended"
+import -window root "$demo_out/demo-after-run.png"
+click 310 12  # "×"
+wait_for 30 "program exit" eval '! kill -0 '"$program_pid"
+program_pid=""
+echo "demo: screenshots in $demo_out"
+print_library
