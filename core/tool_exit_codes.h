@@ -1,0 +1,28 @@
+// The exit codes of the import tool libinsert.exe, shared by the tool, Tunesafe.exe and the
+// tests: one per outcome of handing one file (or the playlists) to iTunes.
+#pragma once
+
+#include <cstdint>
+
+namespace tunesafe {
+
+enum ToolExit : std::uint32_t {
+  // The file is in the library: added now, or already there from an earlier import.
+  kToolExitAdded = 0,
+  // iTunes refused or failed the file. The row is done; the run shows the error mark's message.
+  kToolExitImportFailed = 1,
+  // The file named on the command line does not exist (or the argument is missing).
+  kToolExitNoSuchFile = 2,
+  // iTunes could not be reached and nothing was sent. The row stays for the next run.
+  kToolExitNoITunes = 3,
+  // iTunes' copy setting is off: the added track pointed at the device and was taken out again.
+  // The row stays for the next run.
+  kToolExitCopySettingOff = 4,
+  // iTunes took the file but stopped answering before the add was confirmed. The row stays:
+  // a retry cannot add it twice, since the tool finds what an earlier try added.
+  kToolExitLostAfterAdd = 5,
+  // The add was still in progress when the tool's time limit for this file ran out.
+  kToolExitAddTimedOut = 6,
+};
+
+}  // namespace tunesafe
