@@ -5,13 +5,16 @@
 #   core_peak_private_mb_40k
 #   scan_seconds_100k lister_ratio_100k scan_ratio_100k scan_ratio_paired_100k
 #   core_peak_private_mb_100k
-#   peak_private_mb_100k  program_scan_seconds_100k
+#   peak_private_mb_100k  program_scan_seconds_100k  program_scan_only_seconds_100k
+#   program_scan_ratio_100k
 #   run_ms_per_file   run_ratio         run_ratio_paired
 # The *_paired figures pair each bare step with the real one, so load from other work on the
 # machine falls on both alike (see scan_bench.cpp and run_bench.cpp). core_peak_* is the scan
 # benchmark's own process; peak_private_mb_100k is the real Tunesafe.exe's peak private commit
 # after its first scan of the 100k device, and program_scan_seconds_100k the time from its start
-# to that scan's end (see program_scan.sh, which also checks the count text and the 64 MB budget).
+# to that scan's end (see program_scan.sh, which also checks the count text and the 64 MB budget),
+# program_scan_only_seconds_100k the scan alone, without the program's start;
+# program_scan_ratio_100k is program_scan_seconds_100k / scan_seconds_100k (goal: at most 3).
 # Usage: bench/run.sh [build dir]   (default build/windows)
 # The device trees are made on drive Q: of the test prefix (TUNESAFE_CACHE picks the cache).
 set -euo pipefail
@@ -56,10 +59,17 @@ scan() {
 }
 # suffix, files, folders, rounds (fewer for the big tree: the bench stays within 5 minutes)
 scan 40k 40000 2000 5
-scan 100k 100000 5000 3
+core_figures=$(scan 100k 100000 5000 3)
+echo "$core_figures"
 say "the program's first scan of the same device"
-"$root/bench/program_scan.sh" "$build/ui/Tunesafe.exe" "$build/tools/libinsert/libinsert.exe" \
-  "$build/tests/e2e/probe.exe" "$build/bench-artifacts" "$media_files" 100k
+program_figures=$("$root/bench/program_scan.sh" "$build/ui/Tunesafe.exe" \
+  "$build/tools/libinsert/libinsert.exe" "$build/tests/e2e/probe.exe" "$build/bench-artifacts" \
+  "$media_files" 100k)
+echo "$program_figures"
+figure() { awk -v name="$1" '$1 == name { print $2 }'; }
+awk -v p="$(figure program_scan_seconds_100k <<<"$program_figures")" \
+  -v c="$(figure scan_seconds_100k <<<"$core_figures")" \
+  'BEGIN { printf "program_scan_ratio_100k %.2f\n", p / c }'
 empty_drives
 warm_server  # the program's run ended its Wine server
 
