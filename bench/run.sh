@@ -7,6 +7,7 @@
 #   core_peak_private_mb_100k
 #   peak_private_mb_100k  program_scan_seconds_100k
 #   run_ms_per_file   run_ratio         run_ratio_paired
+#   standin_start_ms_5k standin_add_ms_5k standin_save_ms_5k standin_playlists_seconds_5k
 # The *_paired figures pair each bare step with the real one, so load from other work on the
 # machine falls on both alike (see scan_bench.cpp and run_bench.cpp). core_peak_* is the scan
 # benchmark's own process; peak_private_mb_100k is the real Tunesafe.exe's peak private commit
@@ -25,8 +26,8 @@ source "$root/scripts/wine-env.sh"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   (cd "$root" && cmake --preset windows -B "$build") >&2
 fi
-cmake --build "$build" --target scan_bench run_bench Tunesafe libinsert_standin tunesafe_probe \
-  -j2 >&2
+cmake --build "$build" --target scan_bench run_bench standin_bench Tunesafe libinsert_standin \
+  tunesafe_probe -j2 >&2
 
 say() { echo "bench $(date -u +%T): $*" >&2; }
 
@@ -65,4 +66,6 @@ warm_server  # the program's run ended its Wine server
 
 say "200 tool runs: two rounds of each loop, then one paired run"
 LIBINSERT_LOG='R:\libinsert.log' "$root/scripts/wine-run.sh" "$build/bench/run_bench.exe"
+say "the stand-in iTunes on a library of 5,000 tracks"
+"$root/scripts/wine-run.sh" "$build/bench/standin_bench.exe"
 say "done"
