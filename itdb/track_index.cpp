@@ -25,7 +25,6 @@ constexpr std::size_t kHeaderSize = 24;
 constexpr std::size_t kEntrySize = 12;
 constexpr std::uint32_t kMaxBucketBits = 20;
 constexpr std::size_t kRecordFixed = 9 * 4 + 8;
-constexpr std::size_t kStrings = 6;
 // No record of a real track comes near this; a larger stated length is damage.
 constexpr std::size_t kMaxRecord = 1 << 24;
 
