@@ -25,7 +25,7 @@ auto Fields(const itdb::Track& t) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::uint8_t* marker = nullptr;
   for (std::size_t i = 0; i + 4 <= size && marker == nullptr; ++i) {
-    if (std::memcmp(data + i, "mhdp", 4) == 0) marker = data + i;
+    if (data[i] == 'm' && std::memcmp(data + i, "mhdp", 4) == 0) marker = data + i;
   }
   const std::size_t database_size = marker ? static_cast<std::size_t>(marker - data) : size;
   itdb::Database database;
