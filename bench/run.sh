@@ -8,6 +8,8 @@
 #   peak_private_mb_100k  program_scan_seconds_100k  program_scan_only_seconds_100k
 #   program_scan_ratio_100k
 #   run_ms_per_file   run_ratio         run_ratio_paired
+#   itdb_read_ms_40k  itdb_lookup_us_40k
+#   standin_start_ms_5k standin_add_ms_5k standin_save_ms_5k standin_playlists_seconds_5k
 # The *_paired figures pair each bare step with the real one, so load from other work on the
 # machine falls on both alike (see scan_bench.cpp and run_bench.cpp). core_peak_* is the scan
 # benchmark's own process; peak_private_mb_100k is the real Tunesafe.exe's peak private commit
@@ -15,6 +17,8 @@
 # to that scan's end (see program_scan.sh, which also checks the count text and the 64 MB budget),
 # program_scan_only_seconds_100k the scan alone, without the program's start;
 # program_scan_ratio_100k is program_scan_seconds_100k / scan_seconds_100k (goal: at most 3).
+# itdb_* read a generated 40,000-track iPod database (about 54 MB) and look one track up in its
+# index file (see itdb_bench.cpp).
 # Usage: bench/run.sh [build dir]   (default build/windows)
 # The device trees are made on drive Q: of the test prefix (TUNESAFE_CACHE picks the cache).
 set -euo pipefail
@@ -28,8 +32,8 @@ source "$root/scripts/wine-env.sh"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   (cd "$root" && cmake --preset windows -B "$build") >&2
 fi
-cmake --build "$build" --target scan_bench run_bench Tunesafe libinsert_standin tunesafe_probe \
-  -j2 >&2
+cmake --build "$build" --target scan_bench run_bench itdb_bench standin_bench Tunesafe \
+  libinsert_standin tunesafe_probe -j2 >&2
 
 say() { echo "bench $(date -u +%T): $*" >&2; }
 
@@ -59,20 +63,23 @@ scan() {
 }
 # suffix, files, folders, rounds (fewer for the big tree: the bench stays within 5 minutes)
 scan 40k 40000 2000 5
-core_figures=$(scan 100k 100000 5000 3)
-echo "$core_figures"
+# The 100k figures also go to a file, for the ratio of the program's scan to the core's.
+figures="$build/bench-figures-100k.txt"
+scan 100k 100000 5000 3 >"$figures"  # not in a pipe: it sets media_files
+cat "$figures"
 say "the program's first scan of the same device"
-program_figures=$("$root/bench/program_scan.sh" "$build/ui/Tunesafe.exe" \
-  "$build/tools/libinsert/libinsert.exe" "$build/tests/e2e/probe.exe" "$build/bench-artifacts" \
-  "$media_files" 100k)
-echo "$program_figures"
-figure() { awk -v name="$1" '$1 == name { print $2 }'; }
-awk -v p="$(figure program_scan_seconds_100k <<<"$program_figures")" \
-  -v c="$(figure scan_seconds_100k <<<"$core_figures")" \
-  'BEGIN { printf "program_scan_ratio_100k %.2f\n", p / c }'
+"$root/bench/program_scan.sh" "$build/ui/Tunesafe.exe" "$build/tools/libinsert/libinsert.exe" \
+  "$build/tests/e2e/probe.exe" "$build/bench-artifacts" "$media_files" 100k | tee -a "$figures"
+awk '{ v[$1] = $2 } END { printf "program_scan_ratio_100k %.2f\n",
+  v["program_scan_seconds_100k"] / v["scan_seconds_100k"] }' "$figures"
 empty_drives
 warm_server  # the program's run ended its Wine server
 
 say "200 tool runs: two rounds of each loop, then one paired run"
 LIBINSERT_LOG='R:\libinsert.log' "$root/scripts/wine-run.sh" "$build/bench/run_bench.exe"
+empty_drives
+say "the iPod database: reading 40,000 tracks, one index lookup"
+"$root/scripts/wine-run.sh" "$build/bench/itdb_bench.exe"
+say "the stand-in iTunes on a library of 5,000 tracks"
+"$root/scripts/wine-run.sh" "$build/bench/standin_bench.exe"
 say "done"
