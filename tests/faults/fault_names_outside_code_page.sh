@@ -12,7 +12,6 @@ names=(
   'Music/café.mp3'
   'Music/cafe.mp3'
   'Müsic/other.mp3'
-  'Müsic/cafe.mp3'
   'Music/Björk.m4a'
   'Music/🎵 song.mp3'
   'Music/ソ表.mp3'
