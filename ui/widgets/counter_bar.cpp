@@ -14,8 +14,10 @@ std::int32_t Wrap32(std::int64_t value) {
 
 CounterBar::CounterBar(Container& parent, const CounterBarArgs& args)
     : args_(args), position_(args.position), font_(MakeFont(args.font)) {
+  // A device context of its own: a scan repaints the bar every tenth file, and taking a
+  // common one from the system each time costs more than the drawing.
   Create("TdxfProgressBar", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, args.bounds,
-         parent.Handle());
+         parent.Handle(), std::string(), CS_OWNDC);
 }
 
 std::int32_t CounterBar::FillLength(int width) const {
