@@ -7,11 +7,15 @@
 #   core_peak_private_mb_100k
 #   peak_private_mb_100k  program_scan_seconds_100k
 #   run_ms_per_file   run_ratio         run_ratio_paired
+#   tool_overhead_ms_40k  playlists_seconds_5k
 # The *_paired figures pair each bare step with the real one, so load from other work on the
 # machine falls on both alike (see scan_bench.cpp and run_bench.cpp). core_peak_* is the scan
 # benchmark's own process; peak_private_mb_100k is the real Tunesafe.exe's peak private commit
 # after its first scan of the 100k device, and program_scan_seconds_100k the time from its start
 # to that scan's end (see program_scan.sh, which also checks the count text and the 64 MB budget).
+# tool_overhead_ms_40k is the real libinsert.exe's extra time per file with a 40,000-track
+# database on the device, playlists_seconds_5k its playlists call over 5,000 tracks, both
+# against the stand-in iTunes (see tool_bench.cpp).
 # Usage: bench/run.sh [build dir]   (default build/windows)
 # The device trees are made on drive Q: of the test prefix (TUNESAFE_CACHE picks the cache).
 set -euo pipefail
@@ -26,7 +30,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   (cd "$root" && cmake --preset windows -B "$build") >&2
 fi
 cmake --build "$build" --target scan_bench run_bench Tunesafe libinsert_standin tunesafe_probe \
-  -j2 >&2
+  tool_bench -j2 >&2
 
 say() { echo "bench $(date -u +%T): $*" >&2; }
 
@@ -65,4 +69,8 @@ warm_server  # the program's run ended its Wine server
 
 say "200 tool runs: two rounds of each loop, then one paired run"
 LIBINSERT_LOG='R:\libinsert.log' "$root/scripts/wine-run.sh" "$build/bench/run_bench.exe"
+empty_drives
+
+say "libinsert.exe with and without a 40,000-track database; the playlists over 5,000 tracks"
+"$root/scripts/wine-run.sh" "$build/bench/tool_bench.exe"
 say "done"
