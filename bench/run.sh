@@ -7,7 +7,7 @@
 #   core_peak_private_mb_100k
 #   peak_private_mb_100k  program_scan_seconds_100k
 #   run_ms_per_file   run_ratio         run_ratio_paired
-#   tool_overhead_ms_40k  playlists_seconds_5k
+#   tool_overhead_ms_40k  tool_lookup_ms_40k  playlists_seconds_5k
 # The *_paired figures pair each bare step with the real one, so load from other work on the
 # machine falls on both alike (see scan_bench.cpp and run_bench.cpp). core_peak_* is the scan
 # benchmark's own process; peak_private_mb_100k is the real Tunesafe.exe's peak private commit
