@@ -296,7 +296,7 @@ bool Inflate(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_
   for (;;) {
     if (start + produced == out->size()) {
       if (produced >= kMaxInflated) break;
-      const std::size_t grown = std::max({produced * 2, size * 4, std::size_t{1} << 16});
+      const std::size_t grown = std::max({produced * 2, size * 4, std::size_t{4096}});
       out->resize(start + std::min(grown, kMaxInflated));
     }
     // zlib counts in 32 bits: larger spans are handed over in steps.

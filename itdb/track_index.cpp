@@ -25,7 +25,6 @@ constexpr std::size_t kHeaderSize = 24;
 constexpr std::size_t kEntrySize = 12;
 constexpr std::uint32_t kMaxBucketBits = 20;
 constexpr std::size_t kRecordFixed = 9 * 4 + 8;
-constexpr std::size_t kStrings = 6;
 // No record of a real track comes near this; a larger stated length is damage.
 constexpr std::size_t kMaxRecord = 1 << 24;
 
@@ -105,7 +104,7 @@ struct Entry {
 
 bool MemoryByteSource::Read(std::uint64_t offset, std::size_t length, std::uint8_t* out) {
   if (offset > bytes_.size() || length > bytes_.size() - offset) return false;
-  std::memcpy(out, bytes_.data() + offset, length);
+  if (length != 0) std::memcpy(out, bytes_.data() + offset, length);
   return true;
 }
 
@@ -182,7 +181,7 @@ bool FindTrack(ByteSource& index, const std::u16string& path_below_root, Track* 
   if (!index.Read(directory + BucketOf(hash, bits) * 4, sizeof slot, slot)) return false;
   const std::uint32_t first = GetU32(slot);
   const std::uint32_t last = GetU32(slot + 4);
-  if (first > last || last > count) return false;
+  if (first >= last || last > count) return false;
   std::vector<std::uint8_t> bucket((last - first) * kEntrySize);
   if (!index.Read(entries + first * kEntrySize, bucket.size(), bucket.data())) return false;
 

@@ -1,14 +1,27 @@
 #include "tests/itunes/automation_client.h"
 
-#include <gtest/gtest.h>
+#include <windows.h>
 
+#include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace itunes_test {
 namespace {
 
-std::string Narrow(const wchar_t* name) { return std::string(name, name + wcslen(name)); }
+// Ends the caller's work with the member's name and what went wrong.
+void Fail(const wchar_t* name, const char* what, long code) {
+  char text[160];
+  std::snprintf(text, sizeof text, "%ls: %s 0x%08lX", name, what, static_cast<unsigned long>(code));
+  throw std::runtime_error(text);
+}
+
+// The answer of a read, which must succeed with a value of `type`.
+void Expect(const wchar_t* name, HRESULT hr, const Variant& value, VARTYPE type) {
+  if (FAILED(hr)) Fail(name, "failed with", hr);
+  if (value.Get().vt != type) Fail(name, "answered the type", value.Get().vt);
+}
 
 }  // namespace
 
@@ -114,42 +127,32 @@ HRESULT Object::Put(const wchar_t* name, const Arg& value) const {
 
 Object Object::Child(const wchar_t* name, Args arguments) const {
   Variant value;
-  const HRESULT hr = Get(name, &value, arguments);
-  EXPECT_EQ(hr, S_OK) << Narrow(name);
-  EXPECT_EQ(value.Get().vt, VT_DISPATCH) << Narrow(name);
+  Expect(name, Get(name, &value, arguments), value, VT_DISPATCH);
   return ObjectOf(value);
 }
 
 Object Object::Result(const wchar_t* name, Args arguments) const {
   Variant value;
-  const HRESULT hr = Call(name, &value, arguments);
-  EXPECT_EQ(hr, S_OK) << Narrow(name);
-  EXPECT_EQ(value.Get().vt, VT_DISPATCH) << Narrow(name);
+  Expect(name, Call(name, &value, arguments), value, VT_DISPATCH);
   return ObjectOf(value);
 }
 
 std::wstring Object::Text(const wchar_t* name) const {
   Variant value;
-  EXPECT_EQ(Get(name, &value), S_OK) << Narrow(name);
-  if (value.Get().vt != VT_BSTR) {
-    ADD_FAILURE() << Narrow(name) << " is of type " << value.Get().vt;
-    return std::wstring();
-  }
+  Expect(name, Get(name, &value), value, VT_BSTR);
   return std::wstring(value.Get().bstrVal, SysStringLen(value.Get().bstrVal));
 }
 
 long Object::Long(const wchar_t* name) const {
   Variant value;
-  EXPECT_EQ(Get(name, &value), S_OK) << Narrow(name);
-  EXPECT_EQ(value.Get().vt, VT_I4) << Narrow(name);
-  return value.Get().vt == VT_I4 ? value.Get().lVal : -1;
+  Expect(name, Get(name, &value), value, VT_I4);
+  return value.Get().lVal;
 }
 
 double Object::Date(const wchar_t* name) const {
   Variant value;
-  EXPECT_EQ(Get(name, &value), S_OK) << Narrow(name);
-  EXPECT_EQ(value.Get().vt, VT_DATE) << Narrow(name);
-  return value.Get().vt == VT_DATE ? value.Get().date : -1;
+  Expect(name, Get(name, &value), value, VT_DATE);
+  return value.Get().date;
 }
 
 Object ObjectOf(const Variant& value) {
@@ -165,6 +168,22 @@ Object StartITunes(HRESULT* result) {
   IDispatch* application = nullptr;
   *result = CoCreateInstance(itunes, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
                              reinterpret_cast<void**>(&application));
+  return Object(SUCCEEDED(*result) ? application : nullptr);
+}
+
+Object StartServerOf(const std::wstring& dll, HRESULT* result) {
+  using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
+  const HMODULE module = LoadLibraryW(dll.c_str());
+  const auto get_class_object = reinterpret_cast<GetClassObject>(
+      reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")));
+  *result = HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND);
+  if (module == nullptr || get_class_object == nullptr) return Object();
+  IClassFactory* factory = nullptr;
+  *result = get_class_object(CLSID_NULL, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+  if (FAILED(*result)) return Object();
+  IDispatch* application = nullptr;
+  *result = factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&application));
+  factory->Release();
   return Object(SUCCEEDED(*result) ? application : nullptr);
 }
 

@@ -69,7 +69,8 @@ class Object {
   HRESULT Call(const wchar_t* name, Args arguments = {}) const;
   HRESULT Put(const wchar_t* name, const Arg& value) const;
 
-  // Reads that fail the running test when the member fails or answers another type.
+  // Reads that throw std::runtime_error when the member fails or answers another type (a test
+  // then fails with the member's name).
   Object Child(const wchar_t* name, Args arguments = {}) const;   // a property that is an object
   Object Result(const wchar_t* name, Args arguments = {}) const;  // a method that returns one
   std::wstring Text(const wchar_t* name) const;
@@ -87,5 +88,9 @@ Object ObjectOf(const Variant& value);
 
 // "iTunes.Application" started through COM, as libinsert.exe starts it.
 Object StartITunes(HRESULT* result);
+
+// The application object of the server in the DLL at `dll`, started without the registry; the
+// DLL stays loaded.
+Object StartServerOf(const std::wstring& dll, HRESULT* result);
 
 }  // namespace itunes_test

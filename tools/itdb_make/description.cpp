@@ -66,16 +66,17 @@ std::uint32_t VersionNumber(const std::string& text) {
   const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
   const std::string digits = hex ? text.substr(2) : text;
   std::uint64_t value = 0;
-  if (digits.empty() || digits.size() > 8) Fail("version", "must be a number such as \"0x4f\"");
+  if (digits.empty() || digits.size() > 8)
+    Fail("description.version", "must be a number such as \"0x4f\"");
   for (char c : digits) {
     int digit = -1;
     if (c >= '0' && c <= '9') digit = c - '0';
     if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
     if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    if (digit < 0) Fail("version", "must be a number such as \"0x4f\"");
+    if (digit < 0) Fail("description.version", "must be a number such as \"0x4f\"");
     value = value * (hex ? 16 : 10) + static_cast<std::uint64_t>(digit);
   }
-  if (value > 0xFFFFFFFFu) Fail("version", "is too large");
+  if (value > 0xFFFFFFFFu) Fail("description.version", "is too large");
   return static_cast<std::uint32_t>(value);
 }
 
