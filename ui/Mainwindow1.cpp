@@ -432,5 +432,6 @@ void TMainForm1::SetVisible(bool visible) {
 }
 
 void TMainForm1::RepaintNow() {
+  if (!Handle()) return;  // a null window would redraw the whole desktop
   RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
