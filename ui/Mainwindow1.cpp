@@ -482,14 +482,10 @@ void TMainForm1::SetVisible(bool visible) {
 }
 
 POINT TMainForm1::RestoredPlace() const {
-  if (!IsIconic(Handle())) {
-    const RECT rect = ScreenRect();
-    return POINT{rect.left, rect.top};
-  }
+  const RECT rect = ScreenRect();
   WINDOWPLACEMENT placement{};
   placement.length = sizeof placement;
-  if (!GetWindowPlacement(Handle(), &placement)) {
-    const RECT rect = ScreenRect();
+  if (!IsIconic(Handle()) || !GetWindowPlacement(Handle(), &placement)) {
     return POINT{rect.left, rect.top};
   }
   // The restored place is in workspace coordinates: from the corner of its monitor's work

@@ -80,6 +80,14 @@ std::string WindowText(HWND hwnd) {
   return text;
 }
 
+// A top-level window's own text. GetWindowText reads another process's window text without a
+// message, so a scan, which handles none, does not hold the probe up.
+std::string TitleOf(HWND hwnd) {
+  char text[256] = {};
+  GetWindowTextA(hwnd, text, sizeof text);
+  return text;
+}
+
 void PrintWindowState(HWND hwnd) {
   RECT rect{};
   GetWindowRect(hwnd, &rect);
@@ -127,7 +135,7 @@ int ProbeProgress() {
     return 0;
   }
   PrintWindowState(window);
-  std::printf("status=%s\n", WindowText(window).c_str());
+  std::printf("status=%s\n", TitleOf(window).c_str());
   return 0;
 }
 
@@ -273,7 +281,7 @@ int ProbeTaskbar() {
   RECT rect{};
   GetWindowRect(windows[0], &rect);
   std::printf("class=%s\ntitle=%s\nwidth=%ld\nheight=%ld\n", class_name,
-              WindowText(windows[0]).c_str(), rect.right - rect.left, rect.bottom - rect.top);
+              TitleOf(windows[0]).c_str(), rect.right - rect.left, rect.bottom - rect.top);
   return 0;
 }
 
