@@ -64,5 +64,6 @@ empty_drives
 warm_server  # the program's run ended its Wine server
 
 say "200 tool runs: two rounds of each loop, then one paired run"
-LIBINSERT_LOG='R:\libinsert.log' "$root/scripts/wine-run.sh" "$build/bench/run_bench.exe"
+LIBINSERT_LOG='R:\libinsert.log' LIBINSERT_PLAYLISTS_LOG='R:\playlists.log' \
+  "$root/scripts/wine-run.sh" "$build/bench/run_bench.exe"
 say "done"
