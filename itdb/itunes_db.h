@@ -35,9 +35,9 @@ struct Track {
 
 struct Playlist {
   std::u16string name;
-  bool master = false;   // the hidden playlist that holds every track
-  bool smart = false;    // carries smart rules (string records of types 50 and 51)
-  bool podcast = false;  // the podcast flag
+  bool master = false;                   // the hidden playlist that holds every track
+  bool smart = false;                    // carries smart rules (string records of types 50 and 51)
+  bool podcast = false;                  // the podcast flag
   std::vector<std::uint32_t> track_ids;  // in the iPod's order, repeats kept
 };
 

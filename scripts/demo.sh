@@ -35,6 +35,7 @@ demo_library="$TUNESAFE_CACHE/demo-library"
 program_dir="$TUNESAFE_CACHE/demo-program"
 itunes_dir="$TUNESAFE_CACHE/demo-itunes"
 itunes_log="$demo_out/itunes_standin.log"
+itunes_state="$demo_out/itunes_standin.json"
 
 make_demo_prefix() {
   [ -f "$WINEPREFIX/.tunesafe-ready" ] && return 0
@@ -75,7 +76,7 @@ make_demo_device() {
 # The import tool beside the program: the real libinsert.exe, talking to the stand-in iTunes,
 # which is registered in the demo prefix from a copy of its own (the build's DLL stays free to
 # be rebuilt). Every libinsert.exe the program starts reads the stand-in's settings from its
-# environment: the demo library, the log, and 150 ms per add.
+# environment: the demo library, its state file, the log, and 150 ms per add.
 install_import_tool() {
   cp "$build_dir/libinsert/libinsert.exe" "$program_dir/libinsert.exe"
   mkdir -p "$itunes_dir"
@@ -86,6 +87,7 @@ install_import_tool() {
   wineserver -k 2>/dev/null || true
   export ITUNES_STANDIN_LIBRARY="Z:${demo_library//\//\\}"
   export ITUNES_STANDIN_LOG="Z:${itunes_log//\//\\}"
+  export ITUNES_STANDIN_STATE="Z:${itunes_state//\//\\}"
   export ITUNES_STANDIN_DELAY_MS=150
 }
 
@@ -115,7 +117,9 @@ print_library() {
   echo "The demo library received $received files:"
   (cd "$demo_library" && find . -type f | sed 's|^\./|  |' | sort)
   while IFS= read -r f; do
-    if ! cmp -s "$demo_drive/iPod_Control/$f" "$demo_library/$(basename "$f")"; then
+    # The library keeps each file's last folder and name.
+    if ! cmp -s "$demo_drive/iPod_Control/$f" \
+      "$demo_library/$(basename "$(dirname "$f")")/$(basename "$f")"; then
       echo "  missing: $f"
       missing=$((missing + 1))
     fi
@@ -187,18 +191,12 @@ window=$(xdotool search --onlyvisible --name '^音★箱$' | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y of the main window
 click() { xdotool mousemove $((X + $1 + 1)) $((Y + $2 + 1)) mousemove $((X + $1)) $((Y + $2)) click 1; }
 
-# The start button. A press that lands while the window is still settling after its first scan
-# can be lost, so press again until the program's trace shows the run has begun.
-press_start() {
-  local attempt
-  for attempt in 1 2 3 4 5; do
-    click 162 246
-    wait_for 5 "start of the run (press $attempt)" traced "backup" 2>/dev/null && return 0
-  done
-  echo "demo: the start button did not start a run" >&2
-  return 1
-}
-press_start
+click 162 246  # the start button
+if ! wait_for 10 "start of the run" traced "backup"; then
+  echo "demo: the press of the start button started no run; the program's trace:" >&2
+  grep 'Tunesafe:' "$trace" >&2 || true
+  exit 1
+fi
 run_started=$SECONDS
 library_has_files() { [ -n "$(ls -A "$demo_library")" ]; }  # asked afresh at every poll
 wait_for 30 "first imported file" library_has_files

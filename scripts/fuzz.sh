@@ -12,7 +12,7 @@ cmake --build --preset fuzz >/dev/null
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 status=0
-for target in read_integer split_path split_arguments tool_command_line; do
+for target in read_integer split_path split_arguments tool_command_line itdb; do
   mkdir -p "$scratch/$target"
   log="$scratch/$target.log"
   if ! "build/fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \

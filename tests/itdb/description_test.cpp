@@ -1,0 +1,108 @@
+#include "tools/itdb_make/description.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/itdb/sample_database.h"
+
+namespace itdb {
+namespace {
+
+TEST(DescriptionTest, LaysOutWhatItDescribes) {
+  const Description d = ParseDescription(R"({
+    "version": "0x13", "compressed": true, "string_encoding": "utf8",
+    "track_record_length": 388, "podcast_list": true,
+    "tracks": [{"id": 9, "persistent_id": "0123456789abcdef", "title": "終わり",
+                "artist": "a", "album": "b", "album_artist": "c", "genre": "d",
+                "location": ":iPod_Control:Music:F00:ABCD.mp3", "track_number": 4,
+                "length_ms": 5, "size": 6, "rating": 60, "play_count": 7,
+                "last_played": "1904-01-02T00:00:01", "skip_count": 8, "last_skipped": ""},
+               {"title": "second"}],
+    "playlists": [{"name": "iPod", "master": true, "tracks": [9, 2, 9]},
+                  {"name": "P", "smart": true, "podcast": true}],
+    "play_counts": [{"plays": 1, "last_played": "2010-01-01T12:00:00", "rating": 20,
+                     "skips": 2, "last_skipped": "2040-02-06T06:28:15"}],
+    "play_counts_entry_length": 16})");
+  Track first;
+  first.id = 9;
+  first.persistent_id = 0x0123456789ABCDEFull;
+  first.title = u"終わり";
+  first.artist = u"a";
+  first.album = u"b";
+  first.album_artist = u"c";
+  first.genre = u"d";
+  first.location = u":iPod_Control:Music:F00:ABCD.mp3";
+  first.track_number = 4;
+  first.length_ms = 5;
+  first.size = 6;
+  first.rating = 60;
+  first.play_count = 7;
+  first.last_played = 86401;
+  first.skip_count = 8;
+  Track second;
+  second.id = 2;  // its place in the list
+  second.title = u"second";
+  ASSERT_EQ(d.database.tracks.size(), 2u);
+  EXPECT_EQ(d.database.tracks[0], first);
+  EXPECT_EQ(d.database.tracks[1], second);
+  EXPECT_EQ(d.database.playlists, (std::vector<Playlist>{{u"iPod", true, false, false, {9, 2, 9}},
+                                                         {u"P", false, true, true, {}}}));
+  EXPECT_EQ(d.options.version, 0x13u);
+  EXPECT_TRUE(d.options.compressed && d.options.utf8 && d.options.grouped_list);
+  EXPECT_EQ(d.options.track_record_length, 388u);
+  ASSERT_TRUE(d.has_play_counts);
+  ASSERT_EQ(d.play_counts.size(), 1u);
+  EXPECT_EQ(d.play_counts[0].last_played, (40179u - 1462u) * 86400u + 43200u);
+  EXPECT_EQ(d.play_counts[0].last_skipped, 0xFFFFFFFFu);
+  EXPECT_EQ(d.play_count_entry_length, 16u);
+
+  Database read;
+  const std::string bytes = WriteDatabase(d.database, d.options);
+  ASSERT_EQ(ReadDatabase(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), &read),
+            ReadResult::kComplete);
+  EXPECT_EQ(read.tracks, d.database.tracks);
+}
+
+class BadDescriptionTest : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(BadDescriptionTest, NamesTheFieldAtFault) {
+  try {
+    ParseDescription(GetParam().first);
+    FAIL() << "accepted " << GetParam().first;
+  } catch (const DescriptionError& e) {
+    EXPECT_EQ(std::string(e.what()), GetParam().second);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, BadDescriptionTest,
+    ::testing::Values(
+        std::make_pair(R"([])", "description: must be an object"),
+        std::make_pair(R"({"track": []})", "description: unknown field \"track\""),
+        std::make_pair(R"({"tracks": [{"titel": ""}]})", "tracks[0]: unknown field \"titel\""),
+        std::make_pair(R"({"tracks": [{}, {"rating": 101}]})",
+                       "tracks[1].rating: must be a whole number from 0 to 100"),
+        std::make_pair(R"({"tracks": [{"size": -1}]})",
+                       "tracks[0].size: must be a whole number from 0 to 4294967295"),
+        std::make_pair(R"({"tracks": [{"title": 5}]})", "tracks[0].title: must be a string"),
+        std::make_pair(R"({"tracks": [{"persistent_id": "12G"}]})",
+                       "tracks[0].persistent_id: must be hexadecimal digits"),
+        std::make_pair(R"({"tracks": [{"last_played": "2010-02-30T00:00:00"}]})",
+                       "tracks[0].last_played: is not a date"),
+        std::make_pair(R"({"tracks": [{"last_played": "2010-01-01 00:00:00"}]})",
+                       "tracks[0].last_played: must be a date \"YYYY-MM-DDTHH:MM:SS\" or \"\""),
+        std::make_pair(R"({"play_counts": [{"last_skipped": "1903-12-31T23:59:59"}]})",
+                       "play_counts[0].last_skipped: must lie after 1904-01-01 and before "
+                       "2040-02-06"),
+        std::make_pair(R"({"playlists": [{"tracks": [1, "2"]}]})",
+                       "playlists[0].tracks[1].id: must be a whole number from 0 to 4294967295"),
+        std::make_pair(R"({"compressed": true, "database_header_length": 104})",
+                       "description.compressed: needs a database_header_length above 0xA8 (168)"),
+        std::make_pair(R"({"string_encoding": "latin1"})",
+                       "description.string_encoding: must be \"utf8\" or \"utf16\""),
+        std::make_pair(R"({"version": "4f"})",
+                       "description.version: must be a number such as \"0x4f\"")));
+
+}  // namespace
+}  // namespace itdb

@@ -1,0 +1,265 @@
+#include "tests/itdb/itdb_writer.h"
+
+#include <zlib.h>
+
+#include <stdexcept>
+#include <utility>
+
+namespace itdb {
+namespace {
+
+constexpr std::uint32_t kStringHeader = 0x18;
+constexpr std::uint32_t kStringText = 40;
+
+// A zero-filled block of bytes with little-endian fields set in it where it is long enough.
+class Block {
+ public:
+  explicit Block(std::size_t length) : bytes_(length, '\0') {}
+  void Set8(std::size_t at, std::uint8_t v) { Put(at, v, 1); }
+  void Set16(std::size_t at, std::uint16_t v) { Put(at, v, 2); }
+  void Set32(std::size_t at, std::uint32_t v) { Put(at, v, 4); }
+  void Set64(std::size_t at, std::uint64_t v) { Put(at, v, 8); }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  void Put(std::size_t at, std::uint64_t v, std::size_t n) {
+    if (at + n > bytes_.size()) return;
+    for (std::size_t i = 0; i < n; ++i) bytes_[at + i] = static_cast<char>(v >> (8 * i));
+  }
+  std::string bytes_;
+};
+
+// A chunk under construction: its tag and header length, fields in its header, then children.
+class Chunk : public Block {
+ public:
+  Chunk(const char* tag, std::uint32_t header_length) : Block(header_length) {
+    for (int i = 0; i < 4; ++i) Set8(i, static_cast<std::uint8_t>(tag[i]));
+    Set32(4, header_length);
+  }
+  void Append(const std::string& child) { children_ += child; }
+  // The whole chunk with its total length at +8; a list states its count there instead.
+  std::string Finish() {
+    Set32(8, static_cast<std::uint32_t>(bytes().size() + children_.size()));
+    return bytes() + children_;
+  }
+  std::string FinishList(std::uint32_t count) {
+    Set32(8, count);
+    return bytes() + children_;
+  }
+
+ private:
+  std::string children_;
+};
+
+std::string StringRecord(std::uint32_t type, const std::u16string& text, bool utf8) {
+  std::string bytes;
+  if (utf8) {
+    bytes = Utf8FromUtf16(text);
+  } else {
+    for (char16_t c : text) {
+      bytes.push_back(static_cast<char>(c & 0xFF));
+      bytes.push_back(static_cast<char>(c >> 8));
+    }
+  }
+  Chunk record("mhod", kStringHeader);
+  record.Set32(12, type);
+  Block string_header(kStringText - kStringHeader);
+  string_header.Set32(0, utf8 ? 2 : 1);  // the encoding
+  string_header.Set32(4, static_cast<std::uint32_t>(bytes.size()));
+  string_header.Set32(8, 1);
+  record.Append(string_header.bytes() + bytes);
+  return record.Finish();
+}
+
+// A record of a type that holds no string (smart rules, a playlist entry's position).
+std::string OtherRecord(std::uint32_t type, std::uint32_t body) {
+  Chunk record("mhod", kStringHeader);
+  record.Set32(12, type);
+  record.Append(std::string(body, '\0'));
+  return record.Finish();
+}
+
+std::string TrackRecord(const Track& t, const WriterOptions& options) {
+  Chunk record("mhit", options.track_record_length);
+  record.Set32(16, t.id);
+  record.Set32(20, 1);  // visible
+  record.Set8(31, static_cast<std::uint8_t>(t.rating));
+  record.Set32(36, t.size);
+  record.Set32(40, t.length_ms);
+  record.Set32(44, t.track_number);
+  record.Set32(80, t.play_count);
+  record.Set32(88, t.last_played);
+  record.Set64(112, t.persistent_id);
+  record.Set32(156, t.skip_count);
+  record.Set32(160, t.last_skipped);
+  const std::pair<std::uint32_t, const std::u16string*> strings[] = {
+      {1, &t.title},         {4, &t.artist}, {3, &t.album},
+      {22, &t.album_artist}, {5, &t.genre},  {2, &t.location}};
+  std::uint32_t count = 0;
+  for (const auto& [type, text] : strings) {
+    if (text->empty()) continue;
+    record.Append(StringRecord(type, *text, options.utf8));
+    ++count;
+  }
+  record.Set32(12, count);
+  return record.Finish();
+}
+
+std::string PlaylistRecord(const Playlist& p, const WriterOptions& options) {
+  Chunk record("mhyp", options.playlist_header_length);
+  std::uint32_t strings = 0;
+  record.Append(StringRecord(1, p.name, options.utf8));
+  ++strings;
+  if (p.smart) {
+    record.Append(OtherRecord(50, 0x48));
+    record.Append(OtherRecord(51, 0x4C));
+    strings += 2;
+  }
+  for (std::uint32_t id : p.track_ids) {
+    Chunk entry("mhip", 0x4C);
+    entry.Set32(12, 1);
+    entry.Set32(24, id);
+    entry.Append(OtherRecord(100, 0x14));
+    record.Append(entry.Finish());
+  }
+  record.Set32(12, strings);
+  record.Set32(16, static_cast<std::uint32_t>(p.track_ids.size()));
+  record.Set8(20, p.master ? 1 : 0);
+  record.Set16(42, p.podcast ? 1 : 0);
+  return record.Finish();
+}
+
+std::string Section(std::uint32_t type, const char* list_tag, const std::string& items,
+                    std::uint32_t count) {
+  Chunk list(list_tag, 0x5C);
+  list.Append(items);
+  Chunk section("mhsd", 0x60);
+  section.Set32(12, type);
+  section.Append(list.FinishList(count));
+  return section.Finish();
+}
+
+std::string PlaylistSection(std::uint32_t type, const std::vector<Playlist>& playlists,
+                            const WriterOptions& options) {
+  std::string items;
+  for (const Playlist& p : playlists) items += PlaylistRecord(p, options);
+  return Section(type, "mhlp", items, static_cast<std::uint32_t>(playlists.size()));
+}
+
+}  // namespace
+
+std::string WriteDatabase(const Database& database, const WriterOptions& options) {
+  std::string tracks;
+  for (const Track& t : database.tracks) tracks += TrackRecord(t, options);
+  std::string body = Section(1, "mhlt", tracks, static_cast<std::uint32_t>(database.tracks.size()));
+  std::uint32_t sections = 1;
+  if (options.grouped_list) {
+    const auto& grouped =
+        options.grouped_playlists.empty() ? database.playlists : options.grouped_playlists;
+    body += PlaylistSection(3, grouped, options);
+    ++sections;
+  }
+  if (options.plain_list) {
+    body += PlaylistSection(2, database.playlists, options);
+    ++sections;
+  }
+
+  Chunk header("mhbd", options.database_header_length);
+  header.Set32(12, 1);
+  header.Set32(16, options.version);
+  header.Set32(20, sections);
+  header.Set64(24, 0x5BD430D12DE34C96ull);  // the database's own id
+  header.Set16(0x46, 'j' | ('a' << 8));     // its language
+  if (!options.compressed) {
+    header.Append(body);
+    return header.Finish();
+  }
+  header.Set8(0xA8, 1);
+  uLongf packed_size = compressBound(static_cast<uLong>(body.size()));
+  std::string packed(packed_size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size,
+                reinterpret_cast<const Bytef*>(body.data()), static_cast<uLong>(body.size()),
+                Z_DEFAULT_COMPRESSION) != Z_OK) {
+    throw std::runtime_error("zlib could not compress the database");
+  }
+  packed.resize(packed_size);
+  std::string whole = header.Finish();
+  // The header states the length of the database as it inflates.
+  const std::uint32_t total = static_cast<std::uint32_t>(whole.size() + body.size());
+  for (int i = 0; i < 4; ++i) whole[8 + i] = static_cast<char>(total >> (8 * i));
+  return whole + packed;
+}
+
+std::string WritePlayCounts(const std::vector<PlayCount>& entries, std::uint32_t entry_length) {
+  Chunk header("mhdp", 0x60);
+  header.Set32(8, entry_length);
+  std::string out = header.FinishList(entry_length);
+  Block count(4);
+  count.Set32(0, static_cast<std::uint32_t>(entries.size()));
+  out.replace(12, 4, count.bytes());
+  for (const PlayCount& e : entries) {
+    Block entry(entry_length);
+    entry.Set32(0, e.plays);
+    entry.Set32(4, e.last_played);
+    entry.Set32(12, e.rating);
+    entry.Set32(20, e.skips);
+    entry.Set32(24, e.last_skipped);
+    out += entry.bytes();
+  }
+  return out;
+}
+
+std::u16string Utf16FromUtf8(const std::string& text) {
+  std::u16string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const std::size_t more = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+    if ((lead >= 0x80 && lead < 0xC2) || lead > 0xF4 || more > text.size() - i - 1) {
+      throw std::invalid_argument("the text is not UTF-8");
+    }
+    std::uint32_t c = more == 0 ? lead : lead & (0x3F >> more);
+    for (std::size_t k = 1; k <= more; ++k) {
+      const unsigned char next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) throw std::invalid_argument("the text is not UTF-8");
+      c = (c << 6) | (next & 0x3F);
+    }
+    i += more + 1;
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(c));
+    }
+  }
+  return out;
+}
+
+std::string Utf8FromUtf16(const std::u16string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::uint32_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    }
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+}  // namespace itdb

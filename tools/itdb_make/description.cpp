@@ -1,0 +1,250 @@
+#include "tools/itdb_make/description.h"
+
+#include <cstdio>
+#include <initializer_list>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace itdb {
+namespace {
+
+using nlohmann::json;
+
+[[noreturn]] void Fail(const std::string& where, const std::string& what) {
+  throw DescriptionError(where + ": " + what);
+}
+
+void CheckKeys(const json& object, const std::string& where,
+               std::initializer_list<const char*> known) {
+  if (!object.is_object()) Fail(where, "must be an object");
+  for (const auto& item : object.items()) {
+    bool found = false;
+    for (const char* key : known) found = found || item.key() == key;
+    if (!found) Fail(where, "unknown field \"" + item.key() + "\"");
+  }
+}
+
+std::uint64_t Number(const json& object, const char* key, const std::string& where,
+                     std::uint64_t fallback, std::uint64_t max = 0xFFFFFFFFu) {
+  if (!object.contains(key)) return fallback;
+  const json& value = object.at(key);
+  if (!value.is_number_unsigned() || value.get<std::uint64_t>() > max) {
+    Fail(where + "." + key, "must be a whole number from 0 to " + std::to_string(max));
+  }
+  return value.get<std::uint64_t>();
+}
+
+bool Flag(const json& object, const char* key, const std::string& where) {
+  if (!object.contains(key)) return false;
+  if (!object.at(key).is_boolean()) Fail(where + "." + key, "must be true or false");
+  return object.at(key).get<bool>();
+}
+
+std::string Text(const json& object, const char* key, const std::string& where) {
+  if (!object.contains(key)) return {};
+  if (!object.at(key).is_string()) Fail(where + "." + key, "must be a string");
+  return object.at(key).get<std::string>();
+}
+
+std::u16string WideText(const json& object, const char* key, const std::string& where) {
+  try {
+    return Utf16FromUtf8(Text(object, key, where));
+  } catch (const std::invalid_argument&) {
+    Fail(where + "." + key, "is not UTF-8");
+  }
+}
+
+MacTime Date(const json& object, const char* key, const std::string& where) {
+  try {
+    return MacTimeFromText(Text(object, key, where));
+  } catch (const DescriptionError& e) {
+    Fail(where + "." + key, e.what());
+  }
+}
+
+std::uint32_t VersionNumber(const std::string& text) {
+  const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  const std::string digits = hex ? text.substr(2) : text;
+  std::uint64_t value = 0;
+  if (digits.empty() || digits.size() > 8)
+    Fail("description.version", "must be a number such as \"0x4f\"");
+  for (char c : digits) {
+    int digit = -1;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    if (digit < 0) Fail("description.version", "must be a number such as \"0x4f\"");
+    value = value * (hex ? 16 : 10) + static_cast<std::uint64_t>(digit);
+  }
+  if (value > 0xFFFFFFFFu) Fail("description.version", "is too large");
+  return static_cast<std::uint32_t>(value);
+}
+
+std::uint64_t PersistentId(const std::string& text, const std::string& where) {
+  if (text.empty()) return 0;
+  if (text.size() > 16) Fail(where, "must be at most 16 hexadecimal digits");
+  std::uint64_t value = 0;
+  for (char c : text) {
+    int digit = -1;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    if (digit < 0) Fail(where, "must be hexadecimal digits");
+    value = value * 16 + static_cast<std::uint64_t>(digit);
+  }
+  return value;
+}
+
+Track ReadTrack(const json& item, const std::string& where, std::uint32_t fallback_id) {
+  CheckKeys(item, where,
+            {"id", "persistent_id", "title", "artist", "album", "album_artist", "genre", "location",
+             "track_number", "length_ms", "size", "rating", "play_count", "last_played",
+             "skip_count", "last_skipped"});
+  Track t;
+  t.id = static_cast<std::uint32_t>(Number(item, "id", where, fallback_id));
+  t.persistent_id = PersistentId(Text(item, "persistent_id", where), where + ".persistent_id");
+  t.title = WideText(item, "title", where);
+  t.artist = WideText(item, "artist", where);
+  t.album = WideText(item, "album", where);
+  t.album_artist = WideText(item, "album_artist", where);
+  t.genre = WideText(item, "genre", where);
+  t.location = WideText(item, "location", where);
+  t.track_number = static_cast<std::uint32_t>(Number(item, "track_number", where, 0));
+  t.length_ms = static_cast<std::uint32_t>(Number(item, "length_ms", where, 0));
+  t.size = static_cast<std::uint32_t>(Number(item, "size", where, 0));
+  t.rating = static_cast<std::uint32_t>(Number(item, "rating", where, 0, 100));
+  t.play_count = static_cast<std::uint32_t>(Number(item, "play_count", where, 0));
+  t.last_played = Date(item, "last_played", where);
+  t.skip_count = static_cast<std::uint32_t>(Number(item, "skip_count", where, 0));
+  t.last_skipped = Date(item, "last_skipped", where);
+  return t;
+}
+
+Playlist ReadPlaylist(const json& item, const std::string& where) {
+  CheckKeys(item, where, {"name", "master", "smart", "podcast", "tracks"});
+  Playlist p;
+  p.name = WideText(item, "name", where);
+  p.master = Flag(item, "master", where);
+  p.smart = Flag(item, "smart", where);
+  p.podcast = Flag(item, "podcast", where);
+  if (item.contains("tracks")) {
+    const json& ids = item.at("tracks");
+    if (!ids.is_array()) Fail(where + ".tracks", "must be a list of track ids");
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      p.track_ids.push_back(static_cast<std::uint32_t>(
+          Number(json{{"id", ids[i]}}, "id", where + ".tracks[" + std::to_string(i) + "]", 0)));
+    }
+  }
+  return p;
+}
+
+PlayCount ReadPlayCount(const json& item, const std::string& where) {
+  CheckKeys(item, where, {"plays", "last_played", "rating", "skips", "last_skipped"});
+  PlayCount c;
+  c.plays = static_cast<std::uint32_t>(Number(item, "plays", where, 0));
+  c.last_played = Date(item, "last_played", where);
+  c.rating = static_cast<std::uint32_t>(Number(item, "rating", where, 0, 100));
+  c.skips = static_cast<std::uint32_t>(Number(item, "skips", where, 0));
+  c.last_skipped = Date(item, "last_skipped", where);
+  return c;
+}
+
+const json& List(const json& root, const char* key) {
+  static const json kEmpty = json::array();
+  if (!root.contains(key)) return kEmpty;
+  if (!root.at(key).is_array()) Fail(key, "must be a list");
+  return root.at(key);
+}
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
+std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+}  // namespace
+
+MacTime MacTimeFromText(const std::string& text) {
+  if (text.empty()) return 0;
+  unsigned y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  char tail = 0;
+  if (text.size() != 19 ||
+      std::sscanf(text.c_str(), "%4u-%2u-%2uT%2u:%2u:%2u%c", &y, &mo, &d, &h, &mi, &s, &tail) !=
+          6 ||
+      text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':') {
+    throw DescriptionError("must be a date \"YYYY-MM-DDTHH:MM:SS\" or \"\"");
+  }
+  static const unsigned kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (mo < 1 || mo > 12 || d < 1 || d > kDays[mo - 1] || (mo == 2 && d == 29 && !leap) || h > 23 ||
+      mi > 59 || s > 59) {
+    throw DescriptionError("is not a date");
+  }
+  const std::int64_t seconds =
+      (DaysFromCivil(y, mo, d) - DaysFromCivil(1904, 1, 1)) * 86400 + h * 3600 + mi * 60 + s;
+  if (seconds <= 0 || seconds > std::numeric_limits<std::uint32_t>::max()) {
+    throw DescriptionError("must lie after 1904-01-01 and before 2040-02-06");
+  }
+  return static_cast<MacTime>(seconds);
+}
+
+Description ParseDescription(const std::string& json_text) {
+  json root;
+  try {
+    root = json::parse(json_text);
+  } catch (const json::parse_error& e) {
+    throw DescriptionError(std::string("not JSON: ") + e.what());
+  }
+  CheckKeys(
+      root, "description",
+      {"version", "compressed", "track_record_length", "string_encoding", "database_header_length",
+       "podcast_list", "tracks", "playlists", "play_counts", "play_counts_entry_length"});
+  Description out;
+  WriterOptions& o = out.options;
+  if (root.contains("version")) o.version = VersionNumber(Text(root, "version", "description"));
+  o.compressed = Flag(root, "compressed", "description");
+  o.grouped_list = Flag(root, "podcast_list", "description");
+  o.track_record_length =
+      static_cast<std::uint32_t>(Number(root, "track_record_length", "description", 584, 4096));
+  o.database_header_length =
+      static_cast<std::uint32_t>(Number(root, "database_header_length", "description", 0xF4, 4096));
+  if (o.track_record_length < 12 || o.database_header_length < 24) {
+    Fail("description", "track_record_length is at least 12, database_header_length at least 24");
+  }
+  if (o.compressed && o.database_header_length <= 0xA8) {
+    Fail("description.compressed", "needs a database_header_length above 0xA8 (168)");
+  }
+  const std::string encoding = Text(root, "string_encoding", "description");
+  if (encoding != "" && encoding != "utf8" && encoding != "utf16") {
+    Fail("description.string_encoding", "must be \"utf8\" or \"utf16\"");
+  }
+  o.utf8 = encoding == "utf8";
+
+  const json& tracks = List(root, "tracks");
+  for (std::size_t i = 0; i < tracks.size(); ++i) {
+    out.database.tracks.push_back(ReadTrack(tracks[i], "tracks[" + std::to_string(i) + "]",
+                                            static_cast<std::uint32_t>(i + 1)));
+  }
+  const json& playlists = List(root, "playlists");
+  for (std::size_t i = 0; i < playlists.size(); ++i) {
+    out.database.playlists.push_back(
+        ReadPlaylist(playlists[i], "playlists[" + std::to_string(i) + "]"));
+  }
+  out.has_play_counts = root.contains("play_counts");
+  const json& counts = List(root, "play_counts");
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    out.play_counts.push_back(ReadPlayCount(counts[i], "play_counts[" + std::to_string(i) + "]"));
+  }
+  out.play_count_entry_length = static_cast<std::uint32_t>(
+      Number(root, "play_counts_entry_length", "description", 0x1C, 4096));
+  if (out.play_count_entry_length < 8) {
+    Fail("description.play_counts_entry_length", "must be at least 8");
+  }
+  return out;
+}
+
+}  // namespace itdb

@@ -1,0 +1,31 @@
+// The JSON description itdb_make lays a database out from (see itdb_make.cpp for its form).
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/itdb/itdb_writer.h"
+
+namespace itdb {
+
+struct Description {
+  Database database;
+  WriterOptions options;
+  bool has_play_counts = false;
+  std::vector<PlayCount> play_counts;
+  std::uint32_t play_count_entry_length = 0x1C;
+};
+
+// Thrown with a message that names the field at fault.
+class DescriptionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+Description ParseDescription(const std::string& json_text);
+
+// "YYYY-MM-DDTHH:MM:SS" (local wall-clock) as seconds since 1904-01-01; "" is 0.
+MacTime MacTimeFromText(const std::string& text);
+
+}  // namespace itdb

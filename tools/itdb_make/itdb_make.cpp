@@ -1,0 +1,87 @@
+// itdb_make: lays out an iPod's music database from a JSON description.
+//
+//   itdb_make <description.json> <device iPod_Control\iTunes folder>
+//
+// Writes iTunesDB into the folder (made if missing), or iTunesCDB when "compressed" is true,
+// and "Play Counts" when the description has "play_counts". Prints nothing on success (exit
+// 0); a bad description or an unwritable folder gives one line on stderr naming the fault
+// (exit 1); wrong arguments give the usage (exit 2).
+//
+// The description (UTF-8; every field may be left out, the values shown are the defaults):
+//   {"version": "0x4f",                 database header's version field, decimal or 0x-hex
+//    "compressed": false,               iTunesCDB: the header, then one zlib stream
+//    "database_header_length": 244,     0x68 (104) to 0xF4 (244) and more
+//    "track_record_length": 584,        160, 388, 584 or 624 as the versions wrote them
+//    "string_encoding": "utf16",        or "utf8"
+//    "podcast_list": false,             also write the playlists' type-3 section
+//    "tracks": [{"id": 1,               default: its place in the list, from 1
+//                "persistent_id": "0123456789ABCDEF",   up to 16 hex digits, "" for none
+//                "title": "", "artist": "", "album": "", "album_artist": "", "genre": "",
+//                "location": ":iPod_Control:Music:F00:ABCD.mp3",
+//                "track_number": 0, "length_ms": 0, "size": 0,
+//                "rating": 0,           0 to 100, 20 a star
+//                "play_count": 0, "last_played": "YYYY-MM-DDTHH:MM:SS",
+//                "skip_count": 0, "last_skipped": ""}],
+//    "playlists": [{"name": "", "master": false, "smart": false, "podcast": false,
+//                   "tracks": [1, 2]}],
+//    "play_counts": [{"plays": 0, "last_played": "", "rating": 0, "skips": 0,
+//                     "last_skipped": ""}],            one entry per track, in their order
+//    "play_counts_entry_length": 28}    0x0C, 0x10, 0x14, 0x1C or more bytes an entry
+// Dates are the iPod's local wall-clock time; "" is "never". Empty strings are not written.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include "tools/itdb_make/description.h"
+
+namespace {
+
+bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return static_cast<bool>(out);
+}
+
+int Run(const std::string& description_path, const std::filesystem::path& folder) {
+  std::ifstream in(description_path, std::ios::binary);
+  if (!in) {
+    std::cerr << "itdb_make: cannot read " << description_path << "\n";
+    return 1;
+  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  itdb::Description description;
+  try {
+    description = itdb::ParseDescription(text);
+  } catch (const itdb::DescriptionError& e) {
+    std::cerr << "itdb_make: " << description_path << ": " << e.what() << "\n";
+    return 1;
+  }
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  const char* name = description.options.compressed ? "iTunesCDB" : "iTunesDB";
+  if (!WriteFile(folder / name, itdb::WriteDatabase(description.database, description.options))) {
+    std::cerr << "itdb_make: cannot write " << (folder / name).string() << "\n";
+    return 1;
+  }
+  if (description.has_play_counts &&
+      !WriteFile(
+          folder / "Play Counts",
+          itdb::WritePlayCounts(description.play_counts, description.play_count_entry_length))) {
+    std::cerr << "itdb_make: cannot write " << (folder / "Play Counts").string() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: itdb_make <description.json> <device iPod_Control\\iTunes folder>\n";
+    return 2;
+  }
+  return Run(argv[1], argv[2]);
+}
