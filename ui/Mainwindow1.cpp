@@ -375,7 +375,7 @@ void TMainForm1::Button10Click() {
   {
     FlagGuard going(backup_going_);
     RunGoingGuard run_going(*ProgressForm1);
-    tunesafe::BackupRunner(table_, *ProgressForm1, *this, launcher_, alerts_).RunBackup();
+    tunesafe::BackupRunner(table_, *ProgressForm1, *this, drives_, launcher_, alerts_).RunBackup();
   }
   // However the run ended (after "×" the progress window waited for the file in hand), the
   // progress window goes and this one is back.
