@@ -144,6 +144,7 @@ void AppHint::Cancel() { HideNow(); }
 
 void AppHint::ShowNow() {
   waiting_ = false;
+  if (!Handle()) return;  // a null window would invalidate the whole desktop
   KillTimer(Handle(), kShowTimer);
   SIZE size = HintSize(font_.get(), text_);
   POINT place = HintPosition(pointer_, CursorHeightMargin(GetCursor()));
