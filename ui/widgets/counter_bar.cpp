@@ -122,6 +122,12 @@ void CounterBar::DrawNow(HDC screen, const RECT* parts, int count) {
 
 void CounterBar::SetPosition(std::int32_t position) {
   if (position == position_) return;
+  if (!Handle()) {
+    // The window is gone: the value is kept, and nothing is drawn. A null window would mean
+    // the screen's DC and the whole desktop.
+    position_ = position;
+    return;
+  }
   const RECT client = ClientRect();
   const std::int32_t old_position = position_;
   const std::int32_t old_end = FillLength(client.right);
@@ -154,10 +160,11 @@ void CounterBar::MarkForRepaint() {
 void CounterBar::SetBeginColour(Colour colour) {
   if (colour == args_.begin_colour) return;
   args_.begin_colour = colour;
-  MarkForRepaint();
+  if (Handle()) MarkForRepaint();
 }
 
 void CounterBar::Refresh() {
+  if (!Handle()) return;
   const RECT client = ClientRect();
   WindowDc screen(Handle());
   DrawNow(screen.get(), &client, 1);
