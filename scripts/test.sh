@@ -62,7 +62,7 @@ fi
 for prefix in "$root/.cache/test-prefix" "$root/.cache/demo-prefix"; do
   [ -d "$prefix" ] && WINEPREFIX="$prefix" wineserver -k 2>/dev/null
 done
-pkill -f "Xvfb :${TUNESAFE_DISPLAY:-97} " 2>/dev/null
+(source "$root/scripts/wine-env.sh" && tunesafe_stop_display "${TUNESAFE_DISPLAY:-97}")
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,11 +1,11 @@
 # Helpers of the whole-chain scenarios: Tunesafe.exe hands each file to the real libinsert.exe,
 # which adds it through COM to the stand-in iTunes registered in the test prefix; the stand-in
-# copies every added file into a library folder and logs each event. Built on the end-to-end
-# library (tests/e2e/lib.sh).
+# copies every added file into a library folder and logs each event. Built on the test harness
+# (tests/lib/harness.sh).
 # A scenario is run as: <script> Tunesafe.exe libinsert.exe probe.exe <artifacts>
 # itunes_standin.dll and begins with `source chain_lib.sh; chain_init "$@"`.
-# shellcheck source=../e2e/lib.sh
-source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../e2e/lib.sh"
+# shellcheck source=../lib/harness.sh
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../lib/harness.sh"
 
 CHAIN_NO_ITUNES="iTunes に接続できませんでした。iTunes がインストールされているか確認してください。"
 CHAIN_UNREADABLE="iPod本体から読み取れないデータが含まれていました。iTunesでバックアップ結果をご確認下さい。"
@@ -168,8 +168,6 @@ chain_windows_path() {
   printf 'Q:\\iPod_Control\\%s' "$path"
 }
 
-chain_runs_above() { [ "$(e2e_trace_count "backup ended")" -gt "$1" ]; }
-
 # chain_expect_rest_after_run: the run is over: no message box, the progress window hidden,
 # the main window back.
 chain_expect_rest_after_run() {
@@ -179,13 +177,4 @@ chain_expect_rest_after_run() {
   e2e_expect "progress window after the run" "${PROBE[visible]}" 0
   e2e_probe main
   e2e_expect "main window after the run" "${PROBE[visible]}" 1
-}
-
-# chain_expect_dialog TEXT: a message box of the program shows TEXT; it is dismissed.
-chain_expect_dialog() {
-  e2e_wait_for "message box" e2e_probe_is dialog found 1
-  e2e_expect "box caption" "${PROBE[caption]}" "音★箱"
-  e2e_expect "box text" "${PROBE[text]}" "$1"
-  e2e_probe dismiss
-  e2e_wait_for "message box gone" e2e_probe_is dialog found 0
 }

@@ -41,7 +41,7 @@ if [ "$listed" -gt 0 ]; then
   e2e_wait_for "first tool" e2e_tool_log_has_lines 1
   e2e_click_progress "${E2E_PROGRESS_CLOSE[@]}"
 fi
-e2e_wait_for "end of the run" faults_runs_above 0
+e2e_wait_for "end of the run" e2e_runs_above 0
 faults_tool_paths | grep -qv '^Q:\\iPod_Control\\Music\\F[0-9][0-9]\\D[0-9]*\\t[0-9]*\.mp3$' &&
   e2e_fail "a path not on the device: $(faults_tool_paths | head -n 3)"
 faults_expect_each_once "$(e2e_tool_log_lines)"

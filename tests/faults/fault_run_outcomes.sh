@@ -75,7 +75,7 @@ e2e_wait_for "row 2 in hand" held
 e2e_click_progress "${E2E_PROGRESS_CLOSE[@]}"
 e2e_wait_for "the close button handled" faults_cancel_taken
 rm "$HOLD_ON"
-faults_expect_dialog "$UNREADABLE"
+e2e_expect_dialog "$UNREADABLE"
 faults_wait_run_end "$runs"
 e2e_expect "files of the cancelled run" "$(e2e_tool_log)" "$(rows_lines 2 2)"
 e2e_expect "playlists calls after a cancel" "$(playlists_calls)" 2
@@ -96,8 +96,8 @@ gone="$TUNESAFE_DRIVES/q.gone"
 rm -rf "$gone"
 mv "$TUNESAFE_DRIVES/q" "$gone"
 rm "$HOLD_ON"
-faults_expect_dialog "$DEVICE_GONE" "$UNREADABLE"
-faults_expect_dialog "$UNREADABLE"  # row 2
+e2e_expect_dialog "$DEVICE_GONE" "$UNREADABLE"
+e2e_expect_dialog "$UNREADABLE"  # row 2
 faults_wait_run_end "$runs"
 e2e_expect "files until the device went" "$(e2e_tool_log)" "$(rows_lines 1 6)"
 e2e_expect "playlists calls after the device went" "$(playlists_calls)" 3
