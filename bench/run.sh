@@ -8,6 +8,7 @@
 #   peak_private_mb_100k  program_scan_seconds_100k
 #   run_ms_per_file   run_ratio         run_ratio_paired
 #   itdb_read_ms_40k  itdb_lookup_us_40k
+#   standin_start_ms_5k standin_add_ms_5k standin_save_ms_5k standin_playlists_seconds_5k
 # The *_paired figures pair each bare step with the real one, so load from other work on the
 # machine falls on both alike (see scan_bench.cpp and run_bench.cpp). core_peak_* is the scan
 # benchmark's own process; peak_private_mb_100k is the real Tunesafe.exe's peak private commit
@@ -28,7 +29,8 @@ source "$root/scripts/wine-env.sh"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   (cd "$root" && cmake --preset windows -B "$build") >&2
 fi
-cmake --build "$build" --target scan_bench run_bench itdb_bench Tunesafe libinsert_standin \
+cmake --build "$build" --target scan_bench run_bench itdb_bench standin_bench Tunesafe \
+  libinsert_standin \
   tunesafe_probe -j2 >&2
 
 say() { echo "bench $(date -u +%T): $*" >&2; }
@@ -71,4 +73,6 @@ LIBINSERT_LOG='R:\libinsert.log' "$root/scripts/wine-run.sh" "$build/bench/run_b
 empty_drives
 say "the iPod database: reading 40,000 tracks, one index lookup"
 "$root/scripts/wine-run.sh" "$build/bench/itdb_bench.exe"
+say "the stand-in iTunes on a library of 5,000 tracks"
+"$root/scripts/wine-run.sh" "$build/bench/standin_bench.exe"
 say "done"

@@ -35,6 +35,7 @@ demo_library="$TUNESAFE_CACHE/demo-library"
 program_dir="$TUNESAFE_CACHE/demo-program"
 itunes_dir="$TUNESAFE_CACHE/demo-itunes"
 itunes_log="$demo_out/itunes_standin.log"
+itunes_state="$demo_out/itunes_standin.json"
 
 make_demo_prefix() {
   [ -f "$WINEPREFIX/.tunesafe-ready" ] && return 0
@@ -75,7 +76,7 @@ make_demo_device() {
 # The import tool beside the program: the real libinsert.exe, talking to the stand-in iTunes,
 # which is registered in the demo prefix from a copy of its own (the build's DLL stays free to
 # be rebuilt). Every libinsert.exe the program starts reads the stand-in's settings from its
-# environment: the demo library, the log, and 150 ms per add.
+# environment: the demo library, its state file, the log, and 150 ms per add.
 install_import_tool() {
   cp "$build_dir/libinsert/libinsert.exe" "$program_dir/libinsert.exe"
   mkdir -p "$itunes_dir"
@@ -86,6 +87,7 @@ install_import_tool() {
   wineserver -k 2>/dev/null || true
   export ITUNES_STANDIN_LIBRARY="Z:${demo_library//\//\\}"
   export ITUNES_STANDIN_LOG="Z:${itunes_log//\//\\}"
+  export ITUNES_STANDIN_STATE="Z:${itunes_state//\//\\}"
   export ITUNES_STANDIN_DELAY_MS=150
 }
 
@@ -115,7 +117,9 @@ print_library() {
   echo "The demo library received $received files:"
   (cd "$demo_library" && find . -type f | sed 's|^\./|  |' | sort)
   while IFS= read -r f; do
-    if ! cmp -s "$demo_drive/iPod_Control/$f" "$demo_library/$(basename "$f")"; then
+    # The library keeps each file's last folder and name.
+    if ! cmp -s "$demo_drive/iPod_Control/$f" \
+      "$demo_library/$(basename "$(dirname "$f")")/$(basename "$f")"; then
       echo "  missing: $f"
       missing=$((missing + 1))
     fi

@@ -9,7 +9,7 @@ chain_device
 # A folder in the library where the copy of 夜明けの歌.m4a would go: the stand-in's add of that
 # file ends without a track, as iTunes' does for a file it cannot read.
 failing='Music/F01/夜明けの歌.m4a'
-mkdir "$CHAIN_LIBRARY/$(basename "$failing")"
+mkdir -p "$(chain_library_copy "$failing")"
 chain_register
 e2e_start
 e2e_wait_ready
@@ -24,7 +24,7 @@ e2e_expect "distinct paths handed over" "$(chain_tool_starts | sort -u | grep -c
 e2e_expect "AddFile calls" "$(chain_standin_count AddFile)" "$rows"
 e2e_expect "files added" "$(chain_standin_count added)" $((rows - 1))
 chain_standin_events added | grep -qF "$(basename "$failing")" && e2e_fail "$failing was added"
-rmdir "$CHAIN_LIBRARY/$(basename "$failing")"
+rmdir "$(chain_library_copy "$failing")"
 expected=$(chain_device_listing | grep -vF "$(basename "$failing") ")
 e2e_expect "library" "$(chain_library_listing)" "$expected"
 

@@ -19,11 +19,14 @@ chain_init() {
   # Wine's own record of every process the program starts, beside the program's trace lines.
   export WINEDEBUG=-all,+debugstr,+process
   trap chain_cleanup EXIT
-  # The stand-in's library and log, read by every libinsert.exe the program starts.
+  # The stand-in's library folder, state file and log, read by every libinsert.exe the program
+  # starts.
   CHAIN_LIBRARY="$E2E_WORK/library"
   CHAIN_STANDIN_LOG="$E2E_WORK/itunes_standin.log"
+  CHAIN_STANDIN_STATE="$E2E_WORK/itunes_standin.json"
   export ITUNES_STANDIN_LIBRARY="Z:${CHAIN_LIBRARY//\//\\}"
   export ITUNES_STANDIN_LOG="Z:${CHAIN_STANDIN_LOG//\//\\}"
+  export ITUNES_STANDIN_STATE="Z:${CHAIN_STANDIN_STATE//\//\\}"
   mkdir -p "$CHAIN_LIBRARY"
   # A stand-in left registered by an aborted run must not answer before the test registers it.
   chain_unregister
@@ -51,8 +54,8 @@ chain_unregister() {
 
 # The device of the scenarios: 20 media files of every kind the program lists, in nested and
 # hidden folders, nine with Japanese names (ソ and 表 end in the byte of "\"), each with content
-# of its own; and two files of other kinds that are never listed. Names are unique, as the
-# stand-in's library keeps one file per name.
+# of its own; and two files of other kinds that are never listed. Names are unique, so the
+# library's copies (<library>/<last folder>/<name>) are listed by name.
 CHAIN_DEVICE=(
   'Music/F00/track00.mp3'
   'Music/F00/さくら.mp3'
@@ -97,10 +100,15 @@ chain_device_listing() {
 
 chain_library_listing() {
   local f
-  for f in "$CHAIN_LIBRARY"/*; do
-    [ -e "$f" ] || continue
+  find "$CHAIN_LIBRARY" -type f | while IFS= read -r f; do
     printf '%s %s\n' "$(basename "$f")" "$(sha1sum <"$f" | cut -d' ' -f1)"
   done | LC_ALL=C sort
+}
+
+# chain_library_copy FILE: where the stand-in copies the device file (relative to
+# iPod_Control): its last folder and name below the library folder.
+chain_library_copy() {
+  printf '%s/%s/%s' "$CHAIN_LIBRARY" "$(basename "$(dirname "$1")")" "$(basename "$1")"
 }
 
 # chain_expect_library: the library holds every device file, by name and content, and nothing

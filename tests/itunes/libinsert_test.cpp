@@ -29,11 +29,13 @@ constexpr wchar_t kWork[] = L"R:\\itunes_test";
 constexpr wchar_t kLibrary[] = L"R:\\itunes_test\\library";
 constexpr char kLibraryUtf8[] = "R:\\itunes_test\\library";
 constexpr wchar_t kLog[] = L"R:\\itunes_test\\standin.log";
+constexpr wchar_t kState[] = L"R:\\itunes_test\\state.json";
+// Each run starts from an empty library: the stand-in finds no state file.
+constexpr char kNoState[] = "state-missing\tR:\\itunes_test\\state.json";
 
 // ソ表.mp3 in 音楽: both characters of ソ表 end in the byte 0x5C, the path separator.
 constexpr char kSongUtf8[] = "iPod_Control\\音楽\\ソ表.mp3";
 constexpr char kSongAnsi[] = "iPod_Control\\\x89\xb9\x8a\x79\\\x83\x5c\x95\x5c.mp3";
-constexpr char kSongName[] = "ソ表.mp3";
 
 class LibinsertTest : public ::testing::Test {
  protected:
@@ -62,7 +64,9 @@ class LibinsertTest : public ::testing::Test {
   // Runs libinsert.exe with `arguments` (Shift-JIS) and the stand-in set up by `settings`.
   ProcessResult Run(const std::string& arguments, const Settings& settings = {},
                     const std::string& current_dir = "") {
-    Settings all = {{L"ITUNES_STANDIN_LOG", kLog}, {L"ITUNES_STANDIN_LIBRARY", kLibrary}};
+    Settings all = {{L"ITUNES_STANDIN_LOG", kLog},
+                    {L"ITUNES_STANDIN_LIBRARY", kLibrary},
+                    {L"ITUNES_STANDIN_STATE", kState}};
     all.insert(all.end(), settings.begin(), settings.end());
     const ScopedEnvironment environment(all);
     return RunToEnd("\"" + LibinsertExe() + "\" " + arguments, current_dir);
@@ -77,15 +81,24 @@ class LibinsertTest : public ::testing::Test {
   static void ForgetRun() {
     std::filesystem::remove_all(kLibrary);
     std::filesystem::remove(kLog);
+    std::filesystem::remove(kState);
   }
 
-  // The log of a run whose add was taken, with `busy_reads` InProgress reads answered true.
-  static Lines AddedLog(const std::string& full_path_utf8, const std::string& name_utf8,
-                        int busy_reads = 0) {
-    Lines lines = {"load", "create", "LibraryPlaylist", "AddFile\t" + full_path_utf8};
+  // The library's copy of a device file: <library>\<its last folder>\<its name>.
+  static std::string CopyUtf8(const std::string& relative_utf8) {
+    const size_t name_at = relative_utf8.rfind('\\');
+    const size_t folder_at = relative_utf8.rfind('\\', name_at - 1);
+    return std::string(kLibraryUtf8) + relative_utf8.substr(folder_at);
+  }
+
+  // The log of a run whose add of the device file `relative_utf8` was taken, with `busy_reads`
+  // InProgress reads answered true.
+  static Lines AddedLog(const std::string& relative_utf8, int busy_reads = 0) {
+    Lines lines = {"load", kNoState, "create", "LibraryPlaylist",
+                   "AddFile\t" + std::string(kDeviceUtf8) + "\\" + relative_utf8};
     lines.insert(lines.end(), busy_reads, "InProgress\t1");
-    const Lines rest = {"added\t" + std::string(kLibraryUtf8) + "\\" + name_utf8, "InProgress\t0",
-                        "Tracks", "Count\t1", "unload\t0"};
+    const Lines rest = {"added\t" + CopyUtf8(relative_utf8), "InProgress\t0", "Tracks", "Count\t1",
+                        "unload\t0"};
     lines.insert(lines.end(), rest.begin(), rest.end());
     return lines;
   }
@@ -97,21 +110,19 @@ TEST_F(LibinsertTest, AddsTheFileAndReleasesEveryObject) {
   struct Case {
     const char* what;
     const char* relative_utf8;  // the file below the device folder
-    const char* name_utf8;
-    std::string arguments;  // Shift-JIS
+    std::string arguments;      // Shift-JIS
     std::string current_dir;
   };
   const Case cases[] = {
-      {"quoted path with blanks", "iPod_Control\\Music\\F01\\a b c.mp3", "a b c.mp3",
+      {"quoted path with blanks", "iPod_Control\\Music\\F01\\a b c.mp3",
        Quoted(DeviceAnsi("iPod_Control\\Music\\F01\\a b c.mp3")), ""},
-      {"Shift-JIS names with trail bytes 0x5C", kSongUtf8, kSongName, Quoted(DeviceAnsi(kSongAnsi)),
-       ""},
-      {"movie in a kana folder", "iPod_Control\\表\\ビデオ.m4v", "ビデオ.m4v",
+      {"Shift-JIS names with trail bytes 0x5C", kSongUtf8, Quoted(DeviceAnsi(kSongAnsi)), ""},
+      {"movie in a kana folder", "iPod_Control\\表\\ビデオ.m4v",
        Quoted(DeviceAnsi("iPod_Control\\\x95\x5c\\\x83\x72\x83\x66\x83\x49.m4v")), ""},
-      {"unquoted path with blanks", "iPod_Control\\Music\\F02\\x y.m4a", "x y.m4a",
+      {"unquoted path with blanks", "iPod_Control\\Music\\F02\\x y.m4a",
        DeviceAnsi("iPod_Control\\Music\\F02\\x y.m4a"), ""},
       // iTunes has a current folder of its own: the path it gets must be full.
-      {"path relative to the current folder", kSongUtf8, kSongName, Quoted("\x83\x5c\x95\x5c.mp3"),
+      {"path relative to the current folder", kSongUtf8, Quoted("\x83\x5c\x95\x5c.mp3"),
        DeviceAnsi("iPod_Control\\\x89\xb9\x8a\x79")},
   };
   for (const Case& c : cases) {
@@ -124,8 +135,8 @@ TEST_F(LibinsertTest, AddsTheFileAndReleasesEveryObject) {
 
     ASSERT_TRUE(result.ended);
     EXPECT_EQ(result.exit_code, libinsert::kExitAdded);
-    EXPECT_EQ(Log(), AddedLog(std::string(kDeviceUtf8) + "\\" + c.relative_utf8, c.name_utf8));
-    EXPECT_EQ(ReadFileBytes(std::wstring(kLibrary) + L"\\" + WideFromUtf8(c.name_utf8)), content);
+    EXPECT_EQ(Log(), AddedLog(c.relative_utf8));
+    EXPECT_EQ(ReadFileBytes(WideFromUtf8(CopyUtf8(c.relative_utf8))), content);
   }
 }
 
@@ -154,7 +165,7 @@ TEST_F(LibinsertTest, EndsOnlyAfterTheAddHasFinished) {
     const int busy_reads =
         c.busy_reads >= 0 ? c.busy_reads
                           : static_cast<int>(std::count(log.begin(), log.end(), "InProgress\t1"));
-    EXPECT_EQ(log, AddedLog(std::string(kDeviceUtf8) + "\\" + kSongUtf8, kSongName, busy_reads));
+    EXPECT_EQ(log, AddedLog(kSongUtf8, busy_reads));
   }
 }
 
@@ -178,11 +189,11 @@ TEST_F(LibinsertTest, ReportsAnAddThatITunesRefusesOrThatAddsNoTrack) {
 
     ASSERT_TRUE(result.ended);
     EXPECT_EQ(result.exit_code, libinsert::kExitImportFailed);
-    Lines expected = {"load", "create", "LibraryPlaylist",
+    Lines expected = {"load", kNoState, "create", "LibraryPlaylist",
                       "AddFile\t" + std::string(kDeviceUtf8) + "\\" + kSongUtf8};
     expected.insert(expected.end(), c.log_after_add_file.begin(), c.log_after_add_file.end());
     EXPECT_EQ(Log(), expected);
-    EXPECT_FALSE(FileExists(std::wstring(kLibrary) + L"\\" + WideFromUtf8(kSongName)));
+    EXPECT_FALSE(FileExists(WideFromUtf8(CopyUtf8(kSongUtf8))));
   }
 }
 
@@ -226,7 +237,7 @@ TEST_F(LibinsertTest, ReportsAnITunesThatCannotBeReached) {
       {"iTunes quits during the add",
        StandInDll(),
        {{L"ITUNES_STANDIN_FAIL", L"quit"}},
-       {"load", "create", "LibraryPlaylist",
+       {"load", kNoState, "create", "LibraryPlaylist",
         "AddFile\t" + std::string(kDeviceUtf8) + "\\" + kSongUtf8, "disconnected", "unload\t0"}},
   };
   AddDeviceFile(kSongUtf8, "ID3");
@@ -256,7 +267,7 @@ TEST_F(LibinsertTest, RepeatsCallsThatABusyITunesRefuses) {
   const Case cases[] = {
       {"calls rejected",
        {{L"ITUNES_STANDIN_REJECT_CALLS", L"3"}},
-       2,
+       3,
        {"rejected\tLibraryPlaylist", "rejected\tLibraryPlaylist", "rejected\tLibraryPlaylist"}},
       {"still closing", {{L"ITUNES_STANDIN_FAIL", L"stopping"}}, 1, {"create-stopping"}},
   };
@@ -269,7 +280,7 @@ TEST_F(LibinsertTest, RepeatsCallsThatABusyITunesRefuses) {
 
     ASSERT_TRUE(result.ended);
     EXPECT_EQ(result.exit_code, libinsert::kExitAdded);
-    Lines expected = AddedLog(std::string(kDeviceUtf8) + "\\" + kSongUtf8, kSongName);
+    Lines expected = AddedLog(kSongUtf8);
     expected.insert(expected.begin() + c.position, c.refusals.begin(), c.refusals.end());
     EXPECT_EQ(Log(), expected);
   }

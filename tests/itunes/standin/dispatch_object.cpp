@@ -4,9 +4,15 @@
 
 #include "tests/itunes/standin/standin_config.h"
 #include "tests/itunes/standin/standin_log.h"
+#include "tests/itunes/standin/text.h"
+#include "tests/itunes/standin/variants.h"
 
 namespace itunes_standin {
 namespace {
+
+// Answered only by objects of this server: the way back from an IDispatch to the object.
+constexpr IID kIidStandInObject = {
+    0x3c7f6a41, 0x9d2e, 0x4b8a, {0x8e, 0x51, 0x27, 0x0b, 0x6d, 0x94, 0xc3, 0x1f}};
 
 std::atomic<long> live_objects{0};
 std::atomic<long> calls_rejected{0};
@@ -26,7 +32,7 @@ DispatchObject::DispatchObject(const Member* members, size_t member_count)
 
 HRESULT DispatchObject::QueryInterface(REFIID iid, void** object) {
   if (object == nullptr) return E_POINTER;
-  if (iid == IID_IUnknown || iid == IID_IDispatch) {
+  if (iid == IID_IUnknown || iid == IID_IDispatch || iid == kIidStandInObject) {
     *object = static_cast<IDispatch*>(this);
     AddRef();
     return S_OK;
@@ -72,12 +78,25 @@ HRESULT DispatchObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* 
     LogEvent("rejected", member->name);
     return RPC_E_CALL_REJECTED;
   }
-  const WORD needed = member->is_property ? DISPATCH_PROPERTYGET : DISPATCH_METHOD;
-  if ((flags & needed) == 0) return DISP_E_MEMBERNOTFOUND;
   if (parameters == nullptr) return E_INVALIDARG;
-  if (result == nullptr) return E_POINTER;
-  VariantInit(result);
-  return Call(id, parameters, result, exception);
+  const std::string name = Utf8FromWide(member->name);
+  if ((flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0) {
+    if (member->access != Access::kGetPut) return DISP_E_MEMBERNOTFOUND;
+    if (parameters->cArgs != 1) return DISP_E_BADPARAMCOUNT;
+    if (!member->logs_itself) LogEvent(("put " + name).c_str(), ArgumentsText(parameters));
+    return Put(id, parameters->rgvarg[0]);
+  }
+  const WORD needed = member->access == Access::kMethod ? DISPATCH_METHOD : DISPATCH_PROPERTYGET;
+  if ((flags & needed) == 0) return DISP_E_MEMBERNOTFOUND;
+  if (parameters->cArgs != member->arguments) return DISP_E_BADPARAMCOUNT;
+  if (!member->logs_itself) LogEvent(name.c_str(), ArgumentsText(parameters));
+  // A caller that wants no result passes none.
+  VARIANT ignored;
+  VARIANT* answer = result != nullptr ? result : &ignored;
+  VariantInit(answer);
+  const HRESULT hr = Call(id, parameters, answer, exception);
+  if (result == nullptr) VariantClear(&ignored);
+  return hr;
 }
 
 const Member* DispatchObject::FindMember(DISPID id) const {
@@ -90,6 +109,14 @@ const Member* DispatchObject::FindMember(DISPID id) const {
 void ReturnObject(DispatchObject* object, VARIANT* result) {
   result->vt = VT_DISPATCH;
   result->pdispVal = object;
+}
+
+DispatchObject* StandInObjectOf(IUnknown* object) {
+  void* ours = nullptr;
+  if (FAILED(object->QueryInterface(kIidStandInObject, &ours)) || ours == nullptr) return nullptr;
+  auto* found = static_cast<DispatchObject*>(static_cast<IDispatch*>(ours));
+  found->Release();
+  return found;
 }
 
 }  // namespace itunes_standin

@@ -6,6 +6,7 @@
 #include <oleauto.h>
 
 #include <atomic>
+#include <string>
 
 namespace itunes_standin {
 
@@ -21,10 +22,15 @@ class LiveObject {
   LiveObject& operator=(const LiveObject&) = delete;
 };
 
+enum class Access { kGet, kGetPut, kMethod };
+
 struct Member {
   const wchar_t* name;
   DISPID id;
-  bool is_property;  // else a method
+  Access access;
+  UINT arguments = 0;        // how many a get or a call takes
+  bool logs_itself = false;  // else each call is logged as "<name>\t<arguments>" and each
+                             // change as "put <name>\t<value>"
 };
 
 class DispatchObject : public IDispatch, private LiveObject {
@@ -42,10 +48,17 @@ class DispatchObject : public IDispatch, private LiveObject {
   HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* parameters,
                                    VARIANT* result, EXCEPINFO* exception, UINT*) override;
 
+  // What a track or user playlist of this server is, for calls that take one as an argument.
+  virtual long TrackId() const { return 0; }
+  virtual std::string PersistentId() const { return std::string(); }
+
  protected:
-  // Carries out member `id`, already checked to exist and to be called the right way.
+  // Carries out member `id`, already checked to exist and to be called the right way with the
+  // number of arguments it takes.
   virtual HRESULT Call(DISPID id, DISPPARAMS* parameters, VARIANT* result,
                        EXCEPINFO* exception) = 0;
+  // Changes property `id` to `value`; only called for members of Access::kGetPut.
+  virtual HRESULT Put(DISPID, const VARIANT&) { return DISP_E_MEMBERNOTFOUND; }
 
  private:
   const Member* FindMember(DISPID id) const;
@@ -57,5 +70,12 @@ class DispatchObject : public IDispatch, private LiveObject {
 
 // Puts a new object into `result`, which then holds the only reference.
 void ReturnObject(DispatchObject* object, VARIANT* result);
+
+// The object of this server behind `object`, or nullptr for a foreign one. The pointer is valid
+// while the caller holds `object`.
+DispatchObject* StandInObjectOf(IUnknown* object);
+
+// iTunes' answer to a call on an object that has been deleted.
+constexpr HRESULT kObjectDeleted = static_cast<HRESULT>(0xA0040202);
 
 }  // namespace itunes_standin

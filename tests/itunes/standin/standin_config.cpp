@@ -46,6 +46,9 @@ StandInConfig ReadConfig() {
   if (config.library_dir.empty()) config.library_dir = ModuleFolder() + L"library";
   config.log_path = Environment(L"ITUNES_STANDIN_LOG");
   if (config.log_path.empty()) config.log_path = ModuleFolder() + L"itunes_standin.log";
+  config.state_path = Environment(L"ITUNES_STANDIN_STATE");
+  if (config.state_path.empty()) config.state_path = ModuleFolder() + L"itunes_standin.json";
+  config.copy_files = Environment(L"ITUNES_STANDIN_COPY") != L"0";
   config.delay_ms = static_cast<DWORD>(NumberFromEnvironment(L"ITUNES_STANDIN_DELAY_MS"));
   config.busy_polls = NumberFromEnvironment(L"ITUNES_STANDIN_BUSY_POLLS");
   config.reject_calls = NumberFromEnvironment(L"ITUNES_STANDIN_REJECT_CALLS");
@@ -53,11 +56,15 @@ StandInConfig ReadConfig() {
   return config;
 }
 
-}  // namespace
-
-const StandInConfig& Config() {
-  static const StandInConfig config = ReadConfig();
+StandInConfig& CurrentConfig() {
+  static StandInConfig config = ReadConfig();
   return config;
 }
+
+}  // namespace
+
+const StandInConfig& Config() { return CurrentConfig(); }
+
+void ReloadConfig() { CurrentConfig() = ReadConfig(); }
 
 }  // namespace itunes_standin

@@ -7,6 +7,7 @@
 
 #include "tests/itunes/standin/dispatch_object.h"
 #include "tests/itunes/standin/itunes_objects.h"
+#include "tests/itunes/standin/library.h"
 #include "tests/itunes/standin/standin_config.h"
 #include "tests/itunes/standin/standin_log.h"
 
@@ -39,6 +40,8 @@ class ClassFactory final : public IClassFactory, private LiveObject {
     if (object == nullptr) return E_POINTER;
     *object = nullptr;
     if (outer != nullptr) return CLASS_E_NOAGGREGATION;
+    // A server that starts serving anew reads its settings again.
+    if (!Library::IsOpen()) ReloadConfig();
     switch (Config().failure) {
       case Failure::kCreate:
         LogEvent("create-refused");
@@ -83,6 +86,8 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     DisableThreadLibraryCalls(instance);
     LogEvent("load");
   } else if (reason == DLL_PROCESS_DETACH) {
+    // A client that ended without releasing everything still keeps its changes.
+    itunes_standin::Library::SaveOpenLibrary();
     LogEvent("unload", std::to_wstring(itunes_standin::LiveObjects()));
   }
   return TRUE;

@@ -2,35 +2,11 @@
 
 #include <windows.h>
 
+#include "tests/itunes/standin/file_handle.h"
 #include "tests/itunes/standin/standin_config.h"
+#include "tests/itunes/standin/text.h"
 
 namespace itunes_standin {
-namespace {
-
-std::string Utf8FromWide(const std::wstring& text) {
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string utf8(length, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), length,
-                      nullptr, nullptr);
-  return utf8;
-}
-
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  ~FileHandle() {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  HANDLE Get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
-
-}  // namespace
 
 void LogEvent(const char* event, const std::wstring& detail) {
   std::string line(event);

@@ -1,0 +1,96 @@
+// A small late-bound automation client for the tests of the stand-in iTunes: members are looked
+// up by name and called through IDispatch::Invoke with any number of arguments, as a client of
+// iTunes calls them.
+#pragma once
+
+#include <objbase.h>
+#include <oleauto.h>
+
+#include <initializer_list>
+#include <string>
+
+namespace itunes_test {
+
+// Owns a VARIANT.
+class Variant {
+ public:
+  Variant() { VariantInit(&value_); }
+  ~Variant() { VariantClear(&value_); }
+  Variant(const Variant& other);
+  Variant& operator=(const Variant&) = delete;
+
+  VARIANT* Put() {
+    VariantClear(&value_);
+    return &value_;
+  }
+  const VARIANT& Get() const { return value_; }
+
+ protected:
+  VARIANT value_;
+};
+
+class Object;
+
+// One argument of a call, in the order the caller writes them.
+class Arg : public Variant {
+ public:
+  Arg(const wchar_t* text);       // NOLINT: arguments are written as plain values
+  Arg(const std::wstring& text);  // NOLINT
+  Arg(long number);               // NOLINT
+  Arg(int number);                // NOLINT
+  Arg(const Object& object);      // NOLINT
+  static Arg Date(double date);
+  // An [out] argument that the call writes into `*target` (VT_BYREF | VT_I4).
+  static Arg Out(long* target);
+
+ private:
+  Arg() = default;
+};
+
+using Args = std::initializer_list<Arg>;
+
+// Owns one reference to an automation object; may be the null object.
+class Object {
+ public:
+  Object() = default;
+  explicit Object(IDispatch* owned) : object_(owned) {}
+  ~Object();
+  Object(Object&& other) noexcept : object_(other.object_) { other.object_ = nullptr; }
+  Object& operator=(Object&& other) noexcept;
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  IDispatch* Get() const { return object_; }
+  bool IsNull() const { return object_ == nullptr; }
+
+  // Property reads and method calls; the answer of the member goes into `result`.
+  HRESULT Get(const wchar_t* name, Variant* result, Args arguments = {}) const;
+  HRESULT Call(const wchar_t* name, Variant* result, Args arguments = {}) const;
+  HRESULT Call(const wchar_t* name, Args arguments = {}) const;
+  HRESULT Put(const wchar_t* name, const Arg& value) const;
+
+  // Reads that throw std::runtime_error when the member fails or answers another type (a test
+  // then fails with the member's name).
+  Object Child(const wchar_t* name, Args arguments = {}) const;   // a property that is an object
+  Object Result(const wchar_t* name, Args arguments = {}) const;  // a method that returns one
+  std::wstring Text(const wchar_t* name) const;
+  long Long(const wchar_t* name) const;
+  double Date(const wchar_t* name) const;
+
+ private:
+  HRESULT Invoke(const wchar_t* name, WORD flags, Args arguments, VARIANT* result) const;
+
+  IDispatch* object_ = nullptr;
+};
+
+// The object held by `value`, with a reference of its own; the null object for another type.
+Object ObjectOf(const Variant& value);
+
+// "iTunes.Application" started through COM, as libinsert.exe starts it.
+Object StartITunes(HRESULT* result);
+
+// The application object of the server in the DLL at `dll`, started without the registry; the
+// DLL stays loaded.
+Object StartServerOf(const std::wstring& dll, HRESULT* result);
+
+}  // namespace itunes_test

@@ -1,0 +1,86 @@
+// The stand-in's library: its tracks and user playlists, kept as the JSON document of the state
+// file so that every field a test wrote and this code does not know is saved again as it was.
+//   {"tracks":[{"id":1,"name":"","artist":"","album":"","album_artist":"","genre":"",
+//               "track_number":0,"duration":0,"size":0,"location":"","rating":0,
+//               "played_count":0,"played_date":"YYYY-MM-DDTHH:MM:SS","skipped_count":0,
+//               "skipped_date":"","persistent_id":"<16 hex digits>"}],
+//    "playlists":[{"name":"","tracks":[1,2],"persistent_id":"<16 hex digits>"}]}
+// Dates are local wall-clock times, "" when unset; durations are in seconds.
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace itunes_standin {
+
+using Json = nlohmann::ordered_json;
+
+// What a finished add puts into the library.
+struct AddedTrack {
+  std::wstring name;
+  std::wstring artist;
+  std::wstring album;
+  long long size = 0;
+  std::wstring location;
+};
+
+class Library {
+ public:
+  // The library every automation object shares while any of them is alive; read from the state
+  // file when none is.
+  static std::shared_ptr<Library> Open();
+  static bool IsOpen();
+  // Saves the open library's unsaved changes, if any (the DLL is being unloaded).
+  static void SaveOpenLibrary();
+
+  Library(const Library&) = delete;
+  Library& operator=(const Library&) = delete;
+  ~Library();  // saves what is unsaved
+
+  // The track of `id`; nullptr once it is deleted. Valid until the next change of the tracks.
+  Json* FindTrack(long id);
+  std::vector<long> TrackIds() const;
+  long AddTrack(const AddedTrack& track);
+  void DeleteTrack(long id);
+
+  // User playlists, known by their persistent ids.
+  std::vector<std::string> PlaylistIds() const;
+  Json* FindPlaylist(const std::string& persistent_id);
+  std::string CreatePlaylist(const std::wstring& name);
+  void DeletePlaylist(const std::string& persistent_id);
+
+  // A change to be saved now (adds, deletions, new playlists), or with the next save (field
+  // changes, playlist entries), at the latest when the last object lets go of the library.
+  void SaveNow();
+  void ChangedUnsaved() { unsaved_ = true; }
+  void SaveIfChanged();
+
+ private:
+  Library() = default;
+  void Load();
+  // Fills in what a hand-written file leaves out; false when the document is not a library.
+  bool Normalize(std::string* problem);
+  void IndexTracks();
+  std::string UniquePersistentId();
+
+  Json document_;
+  std::unordered_map<long, size_t> track_positions_;
+  std::unordered_set<std::string> persistent_ids_;
+  long highest_id_ = 0;
+  bool unsaved_ = false;
+};
+
+// A track's text or number field; "" or 0 when missing or of another type.
+std::wstring TextField(const Json& object, const char* key);
+std::string TextFieldUtf8(const Json& object, const char* key);
+long long NumberField(const Json& object, const char* key);
+
+// A persistent id's two halves, as GetITObjectPersistentIDs gives them; false when `id` is not
+// 16 hex digits.
+bool SplitPersistentId(const std::string& id, long* high, long* low);
+
+}  // namespace itunes_standin
