@@ -26,15 +26,36 @@ std::string_view SkipProgramToken(std::string_view text) {
   return text.substr(end);
 }
 
-}  // namespace
-
-std::string PathArgument(std::string_view command_line) {
-  std::string_view rest = TrimBlanks(SkipProgramToken(command_line));
+std::string Unquoted(std::string_view rest) {
+  rest = TrimBlanks(rest);
   if (!rest.empty() && rest.front() == '"') {
     rest.remove_prefix(1);
     if (!rest.empty() && rest.back() == '"') rest.remove_suffix(1);
   }
   return std::string(rest);
+}
+
+bool StartsWithSwitch(std::string_view rest, std::string_view name) {
+  if (rest.size() <= name.size() || !IsBlank(rest[name.size()])) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c =
+        rest[i] >= 'A' && rest[i] <= 'Z' ? static_cast<char>(rest[i] - 'A' + 'a') : rest[i];
+    if (c != name[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string PathArgument(std::string_view command_line) {
+  return Unquoted(SkipProgramToken(command_line));
+}
+
+ToolArguments ParseArguments(std::string_view command_line) {
+  static constexpr std::string_view kPlaylists = "/playlists";
+  const std::string_view rest = TrimBlanks(SkipProgramToken(command_line));
+  if (StartsWithSwitch(rest, kPlaylists)) return {true, Unquoted(rest.substr(kPlaylists.size()))};
+  return {false, Unquoted(rest)};
 }
 
 }  // namespace libinsert

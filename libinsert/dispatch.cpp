@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -76,9 +77,23 @@ HRESULT GetProperty(IDispatch* object, const wchar_t* name, Variant* result) {
 
 HRESULT CallMethod(IDispatch* object, const wchar_t* name, const VARIANT& argument,
                    Variant* result) {
-  VARIANT arguments[] = {argument};
-  DISPPARAMS parameters = {arguments, nullptr, 1, 0};
-  return Invoke(object, name, DISPATCH_METHOD, &parameters, result);
+  return CallMethod(object, name, std::vector<VARIANT>{argument}, result);
+}
+
+HRESULT CallMethod(IDispatch* object, const wchar_t* name, std::vector<VARIANT> arguments,
+                   Variant* result) {
+  // Invoke takes the arguments last to first.
+  std::reverse(arguments.begin(), arguments.end());
+  DISPPARAMS parameters = {arguments.data(), nullptr, static_cast<UINT>(arguments.size()), 0};
+  return Invoke(object, name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &parameters, result);
+}
+
+HRESULT PutProperty(IDispatch* object, const wchar_t* name, const VARIANT& value) {
+  VARIANT arguments[] = {value};
+  DISPID named = DISPID_PROPERTYPUT;
+  DISPPARAMS parameters = {arguments, &named, 1, 1};
+  Variant ignored;
+  return Invoke(object, name, DISPATCH_PROPERTYPUT, &parameters, &ignored);
 }
 
 }  // namespace libinsert

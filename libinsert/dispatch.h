@@ -6,6 +6,7 @@
 #include <oleauto.h>
 
 #include <chrono>
+#include <vector>
 
 #include "libinsert/com_handles.h"
 
@@ -17,6 +18,14 @@ HRESULT GetProperty(IDispatch* object, const wchar_t* name, Variant* result);
 // Calls the method `name` with one argument; its return value goes into `result`.
 HRESULT CallMethod(IDispatch* object, const wchar_t* name, const VARIANT& argument,
                    Variant* result);
+
+// Calls the method or parameterised property `name` with `arguments` in their written order
+// (out-parameters as VT_BYREF values); its return value goes into `result`.
+HRESULT CallMethod(IDispatch* object, const wchar_t* name, std::vector<VARIANT> arguments,
+                   Variant* result);
+
+// Sets the property `name` to `value`.
+HRESULT PutProperty(IDispatch* object, const wchar_t* name, const VARIANT& value);
 
 // A busy iTunes is asked again every 100 ms for at most 60 s.
 constexpr DWORD kBusyRetryPauseMs = 100;

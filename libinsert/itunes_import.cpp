@@ -2,172 +2,181 @@
 
 #include <windows.h>
 
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <thread>
+#include <optional>
 
-#include "libinsert/com_handles.h"
+#include "core/tool_exit_codes.h"
+#include "libinsert/automation.h"
+#include "libinsert/device_database.h"
+#include "libinsert/device_path.h"
 #include "libinsert/dispatch.h"
-#include "libinsert/exit_codes.h"
+#include "libinsert/import_record.h"
+#include "libinsert/itunes_session.h"
+#include "libinsert/library_tracks.h"
+#include "libinsert/local_data.h"
+#include "libinsert/wide_text.h"
 
 namespace libinsert {
 namespace {
 
+using namespace tunesafe;
+
+// The file in hand and what the iPod's database says about it.
+struct FileToImport {
+  std::wstring path;  // full
+  unsigned long long size = 0;
+  std::wstring device_root;         // empty when the file is not on an iPod
+  std::optional<itdb::Track> ipod;  // the database's track of the file
+  std::string key;                  // its key in the import record
+};
+
 // iTunes runs in its own process with its own current folder, so a relative path is made full
 // here. Empty when the path names no file.
-std::string FullPathOfFile(const std::string& path) {
+std::wstring FullPathOfFile(const std::string& path) {
   if (path.empty()) return {};
-  char full[MAX_PATH];
-  const DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+  const std::wstring wide = WideFromAnsi(path);
+  wchar_t full[MAX_PATH];
+  const DWORD length = GetFullPathNameW(wide.c_str(), MAX_PATH, full, nullptr);
   if (length == 0 || length >= MAX_PATH) return {};
-  const DWORD attributes = GetFileAttributesA(full);
+  const DWORD attributes = GetFileAttributesW(full);
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return {};
   }
-  return std::string(full, length);
+  return std::wstring(full, length);
 }
 
-std::wstring WideFromAnsi(const std::string& text) {
-  const int length =
-      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(length, L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
+FileToImport Describe(const std::wstring& full_path, const std::wstring& data_folder) {
+  FileToImport file;
+  file.path = full_path;
+  if (const std::optional<FileStamp> stamp = StampOf(full_path)) file.size = stamp->size;
+  std::wstring below = full_path;
+  if (const std::optional<DevicePath> device = SplitDevicePath(full_path)) {
+    file.device_root = device->root;
+    below = device->below_root;
+    itdb::Track track;
+    if (FindDeviceTrack(device->root, below, data_folder, &track) == Lookup::kFound) {
+      file.ipod = track;
+    }
+  }
+  file.key = file.ipod ? KeyOfIpodTrack(*file.ipod) : KeyOfLocation(below, file.size);
+  return file;
 }
 
-// What the importing thread tells the waiting one: iTunes answered, and the final result.
-class ImportProgress {
- public:
-  void MarkReached() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    reached_ = true;
-    changed_.notify_all();
-  }
-  void Finish(int result) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    result_ = result;
-    finished_ = true;
-    changed_.notify_all();
-  }
-  // False when iTunes neither answered nor failed within `limit`.
-  bool WaitReached(std::chrono::milliseconds limit) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, limit, [this] { return reached_ || finished_; });
-  }
-  int Result() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return result_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool reached_ = false;
-  bool finished_ = false;
-  int result_ = kExitNoITunes;
-};
-
-// Reads the property `name` converted to `type`.
-HRESULT ReadAs(IDispatch* object, const wchar_t* name, VARTYPE type, Variant* value) {
-  Variant answer;
-  const HRESULT hr = GetProperty(object, name, &answer);
-  if (FAILED(hr)) return hr;
-  return VariantChangeType(value->Put(), answer.Address(), 0, type);
+// Before AddFile nothing was sent: a lost connection means iTunes could not be reached.
+int ExitBeforeAdd(const AutomationError& error) {
+  return IsConnectionLost(error.Result()) ? kToolExitNoITunes : kToolExitImportFailed;
 }
 
-// Creating the application object starts iTunes when it is not running. An iTunes that is
-// still closing, or busy, refuses for a moment; it is asked again until `give_up`.
-ComPtr<IDispatch> ConnectToITunes(std::chrono::steady_clock::time_point give_up) {
-  ComPtr<IDispatch> application;
-  CLSID clsid;
-  if (FAILED(CLSIDFromProgID(L"iTunes.Application", &clsid))) return application;
-  for (;;) {
-    const HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER | CLSCTX_INPROC_SERVER,
-                                        IID_IDispatch, reinterpret_cast<void**>(application.Put()));
-    if (SUCCEEDED(hr)) return application;
-    application.Reset();
-    const bool refused_for_now = hr == CO_E_SERVER_STOPPING || IsCallRejected(hr);
-    if (!refused_for_now || std::chrono::steady_clock::now() >= give_up) return application;
-    Sleep(kBusyRetryPauseMs);
-  }
+// After AddFile iTunes may have taken the file: a lost connection is told apart, and the
+// retry finds through the record or the tags what this try added.
+int ExitAfterAdd(const AutomationError& error) {
+  return IsConnectionLost(error.Result()) ? kToolExitLostAfterAdd : kToolExitImportFailed;
 }
 
-// A call that failed after iTunes had answered: a lost connection (iTunes quit, or kept
-// rejecting calls) means iTunes cannot be reached; any other error is iTunes failing the file.
-int ExitCodeOfFailedCall(HRESULT result) {
-  return IsConnectionLost(result) ? kExitNoITunes : kExitImportFailed;
+// True when the file's track is in the library already: recorded by an earlier import and
+// still there with the file's size, or a track of the same identity (which is then recorded).
+bool AlreadyInLibrary(IDispatch* application, IDispatch* library, const FileToImport& file,
+                      const ImportRecord& record) {
+  if (const std::optional<PersistentId> recorded = record.Find(file.key)) {
+    if (LibraryHoldsTrack(library, *recorded, file.size)) return true;
+  }
+  if (!file.ipod || file.ipod->title.empty()) return false;
+  const std::optional<PersistentId> same = FindSameTrack(application, library, *file.ipod);
+  if (!same) return false;
+  record.Store(file.key, *same);
+  return true;
 }
 
 // iTunes adds files in the background: AddFile hands back an operation status that reports
-// InProgress until the add has finished; its Tracks then hold what was added.
-int AddAndWait(IDispatch* playlist, const std::string& path,
-               std::chrono::milliseconds poll_interval) {
-  const std::wstring wide_path = WideFromAnsi(path);
-  Bstr path_text(wide_path.c_str());
-  VARIANT argument;  // borrows the text; path_text frees it
-  VariantInit(&argument);
-  argument.vt = VT_BSTR;
-  argument.bstrVal = path_text.Get();
-  Variant answer;
-  HRESULT hr = CallMethod(playlist, L"AddFile", argument, &answer);
-  if (FAILED(hr)) return ExitCodeOfFailedCall(hr);
-  const ComPtr<IDispatch> status = answer.TakeDispatch();
-  if (!status) return kExitImportFailed;
-
-  // No time limit: copying a large movie may take long, and the backup run relies on the tool
-  // ending only when the file is in the library.
-  for (;;) {
-    Variant in_progress;
-    hr = ReadAs(status.Get(), L"InProgress", VT_BOOL, &in_progress);
-    if (FAILED(hr)) return ExitCodeOfFailedCall(hr);
-    if (in_progress.Get().boolVal == VARIANT_FALSE) break;
-    Sleep(static_cast<DWORD>(poll_interval.count()));
+// InProgress until the add has finished; its Tracks then hold what was added. The wait is
+// bounded by AddTimeLimit. On kToolExitAdded, `added` is the new track.
+int AddAndWait(IDispatch* library, const FileToImport& file, const ImportTimings& timings,
+               Object* added) {
+  Object status;
+  try {
+    status = CallWithText(library, L"AddFile", file.path);
+  } catch (const AutomationError& error) {
+    // Calls refused as busy were never carried out.
+    if (IsCallRejected(error.Result())) return kToolExitNoITunes;
+    return ExitAfterAdd(error);
   }
-  Variant tracks_answer;
-  hr = GetProperty(status.Get(), L"Tracks", &tracks_answer);
-  if (FAILED(hr)) return ExitCodeOfFailedCall(hr);
-  const ComPtr<IDispatch> tracks = tracks_answer.TakeDispatch();
-  if (!tracks) return kExitImportFailed;
-  Variant count;
-  hr = ReadAs(tracks.Get(), L"Count", VT_I4, &count);
-  if (FAILED(hr)) return ExitCodeOfFailedCall(hr);
-  return count.Get().lVal > 0 ? kExitAdded : kExitImportFailed;
+  if (!status) return kToolExitImportFailed;
+  try {
+    const auto give_up = std::chrono::steady_clock::now() + AddTimeLimit(file.size, timings);
+    while (GetBool(status.Get(), L"InProgress")) {
+      if (std::chrono::steady_clock::now() >= give_up) return kToolExitAddTimedOut;
+      Sleep(static_cast<DWORD>(timings.poll_interval.count()));
+    }
+    const Object tracks = GetObject(status.Get(), L"Tracks");
+    if (!tracks || GetLong(tracks.Get(), L"Count") < 1) return kToolExitImportFailed;
+    *added = ItemAt(tracks.Get(), 1);
+    return *added ? kToolExitAdded : kToolExitImportFailed;
+  } catch (const AutomationError& error) {
+    return ExitAfterAdd(error);
+  }
 }
 
-int RunImport(const std::string& path, const ImportTimings& timings, ImportProgress* progress) {
-  const auto give_up = std::chrono::steady_clock::now() + timings.connect_limit;
-  const ComApartment apartment;
-  if (!apartment.Entered()) return kExitNoITunes;
-  const ComPtr<IDispatch> application = ConnectToITunes(give_up);
-  if (!application) return kExitNoITunes;
-  Variant answer;
-  if (FAILED(GetProperty(application.Get(), L"LibraryPlaylist", &answer))) return kExitNoITunes;
-  const ComPtr<IDispatch> playlist = answer.TakeDispatch();
-  if (!playlist) return kExitNoITunes;
-  progress->MarkReached();
-  return AddAndWait(playlist.Get(), path, timings.poll_interval);
+// True when the track plays the file where it was added from: iTunes did not copy it into
+// its own folder (its copy setting is off), and the song would go with the iPod.
+bool PlaysFromDevice(const std::wstring& location, const FileToImport& file) {
+  if (!file.device_root.empty()) return IsBelow(location, file.device_root);
+  return FoldAscii(location) == FoldAscii(file.path);
+}
+
+int Import(IDispatch* application, const ReachedSignal& reached, const FileToImport& file,
+           const ImportRecord& record, const ImportTimings& timings) {
+  Object library;
+  try {
+    library = GetObject(application, L"LibraryPlaylist");
+    if (!library) return kToolExitNoITunes;
+    reached();
+    if (AlreadyInLibrary(application, library.Get(), file, record)) return kToolExitAdded;
+  } catch (const AutomationError& error) {
+    return ExitBeforeAdd(error);
+  }
+
+  Object track;
+  const int added = AddAndWait(library.Get(), file, timings, &track);
+  library.Reset();
+  if (added != kToolExitAdded) return added;
+  try {
+    if (PlaysFromDevice(GetText(track.Get(), L"Location"), file)) {
+      CallVoid(track.Get(), L"Delete");
+      return kToolExitCopySettingOff;
+    }
+    record.Store(file.key, PersistentIdOf(application, track.Get()));
+  } catch (const AutomationError& error) {
+    return ExitAfterAdd(error);
+  }
+  if (file.ipod) {
+    // The file is in the library and recorded: a history that cannot be set does not undo that.
+    try {
+      RestoreHistory(track.Get(), *file.ipod);
+      RestoreMissingTags(track.Get(), *file.ipod, BaseName(file.path));
+    } catch (const AutomationError&) {
+    }
+  }
+  return kToolExitAdded;
 }
 
 }  // namespace
 
-int ImportFile(const std::string& path, const ImportTimings& timings) {
-  const std::string full_path = FullPathOfFile(path);
-  if (full_path.empty()) return kExitBadArgument;
+std::chrono::milliseconds AddTimeLimit(unsigned long long size, const ImportTimings& timings) {
+  const unsigned long long megabytes = (size + (1 << 20) - 1) >> 20;
+  return timings.add_floor + timings.add_per_megabyte * static_cast<long long>(megabytes);
+}
 
-  // Starting a local server can block for minutes; the import runs on a thread of its own so
-  // that this one can give up on an iTunes that does not answer. A thread given up on is left
-  // behind and ends with the process.
-  auto progress = std::make_shared<ImportProgress>();
-  std::thread importer([progress, full_path, timings] {
-    progress->Finish(RunImport(full_path, timings, progress.get()));
-  });
-  if (!progress->WaitReached(timings.connect_limit)) {
-    importer.detach();
-    return kExitNoITunes;
-  }
-  importer.join();
-  return progress->Result();
+int ImportFile(const std::string& path, const ImportTimings& timings) {
+  const std::wstring full_path = FullPathOfFile(path);
+  if (full_path.empty()) return kToolExitNoSuchFile;
+  const std::wstring data_folder = DataFolder();
+  const FileToImport file = Describe(full_path, data_folder);
+  const ImportRecord record(data_folder);
+  // Copies: a thread given up on may outlive this call.
+  return RunWithITunes(
+      timings.connect_limit,
+      [file, record, timings](IDispatch* application, const ReachedSignal& reached) {
+        return Import(application, reached, file, record, timings);
+      });
 }
 
 }  // namespace libinsert

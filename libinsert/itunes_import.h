@@ -1,4 +1,6 @@
-// Adding one media file to the iTunes library through iTunes' automation interface.
+// Adding one media file from the iPod to the iTunes library through iTunes' automation
+// interface, with what the iPod's database knows about it: never twice, its play history and
+// the tags the file lacks restored.
 #pragma once
 
 #include <chrono>
@@ -6,15 +8,27 @@
 
 namespace libinsert {
 
+// How long an add may take before the tool gives up on it: a floor for iTunes' own work (a
+// busy library, artwork, analysis) plus time per megabyte for copying the file off the iPod.
+// USB 2.0 copies at 20 to 30 MB/s; the rate allows a far slower 4 MB/s, so a 2 GB movie gets
+// 3 + 8.5 minutes. The stand-in iTunes in the tests copies a few hundred MB/s.
+constexpr std::chrono::milliseconds kAddTimeFloor = std::chrono::minutes(3);
+constexpr std::chrono::milliseconds kAddTimePerMegabyte{250};
+
 struct ImportTimings {
   // How long iTunes may take to start and answer the first call.
   std::chrono::milliseconds connect_limit = std::chrono::seconds(60);
   // How often the running add is asked whether it has finished.
   std::chrono::milliseconds poll_interval = std::chrono::milliseconds(50);
+  std::chrono::milliseconds add_floor = kAddTimeFloor;
+  std::chrono::milliseconds add_per_megabyte = kAddTimePerMegabyte;
 };
 
+// The limit for adding a file of `size` bytes.
+std::chrono::milliseconds AddTimeLimit(unsigned long long size, const ImportTimings& timings);
+
 // Adds the file named by `path` (ANSI code page) and returns once iTunes has finished adding
-// it. The result is one of the exit codes of exit_codes.h.
+// it, or once it is found already in the library. The result is a tunesafe::ToolExit.
 int ImportFile(const std::string& path, const ImportTimings& timings = {});
 
 }  // namespace libinsert

@@ -1,10 +1,15 @@
-// libinsert.exe "<full path>": adds one media file to the iTunes library and ends when iTunes
-// has finished adding it. No window of its own; the exit code tells the outcome (exit_codes.h).
+// libinsert.exe "<full path>": adds one media file to the iTunes library, with what the iPod's
+// database knows about it, and ends when iTunes has finished adding it.
+// libinsert.exe /playlists "<scan root>": brings the iPod's playlists into the library.
+// No window of its own; the exit code tells the outcome (core/tool_exit_codes.h).
 #include <windows.h>
 
 #include "libinsert/command_line.h"
 #include "libinsert/itunes_import.h"
+#include "libinsert/playlist_restore.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  return libinsert::ImportFile(libinsert::PathArgument(GetCommandLineA()));
+  const libinsert::ToolArguments arguments = libinsert::ParseArguments(GetCommandLineA());
+  if (arguments.playlists) return libinsert::RestorePlaylists(arguments.path);
+  return libinsert::ImportFile(arguments.path);
 }

@@ -13,6 +13,8 @@
 
 #include <string>
 
+#include "core/tool_exit_codes.h"
+
 namespace {
 
 std::string ProgramFolder() {
@@ -56,8 +58,6 @@ void AppendLine(const std::string& path, const std::string& line) {
   CloseHandle(file);
 }
 
-constexpr int kExitNoITunes = 3;
-
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -65,7 +65,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   std::string command_line = GetCommandLineA();
   if (SwitchedOn(folder + "itunes_down.txt", command_line)) {
     AppendLine(folder + "itunes_down.log", command_line + "\n");
-    return kExitNoITunes;
+    return tunesafe::kToolExitNoITunes;
   }
   if (SwitchedOn(folder + "crash_on.txt", command_line)) {
     SetEnvironmentVariableA("LIBINSERT_CRASH", "1");

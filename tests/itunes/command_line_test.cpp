@@ -1,4 +1,4 @@
-// The path argument as libinsert.exe reads it from its whole command line.
+// The arguments as libinsert.exe reads them from its whole command line.
 #include "libinsert/command_line.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +38,27 @@ TEST(PathArgumentTest, TakesTheRestAfterTheProgramWithoutBlanksAndQuotes) {
   for (const Case& c : cases) {
     EXPECT_EQ(libinsert::PathArgument(c.command_line), c.path)
         << "command line: " << c.command_line;
+  }
+}
+
+TEST(ParseArgumentsTest, TellsThePlaylistsCallFromAFile) {
+  struct Switch {
+    const char* command_line;
+    bool playlists;
+    const char* path;
+  };
+  const Switch cases[] = {
+      {"libinsert.exe /playlists \"E:\\iPod_Control\"", true, "E:\\iPod_Control"},
+      {"\"C:\\T s\\libinsert.exe\" /PlayLists\tE:\\iPod_Control", true, "E:\\iPod_Control"},
+      {"libinsert.exe /playlists", false, "/playlists"},
+      {"libinsert.exe \"/playlists x\"", false, "/playlists x"},
+      {"libinsert.exe /playlistsx \"E:\\a\"", false, "/playlistsx \"E:\\a\""},
+      {"libinsert.exe \"E:\\iPod_Control\\a.mp3\"", false, "E:\\iPod_Control\\a.mp3"},
+  };
+  for (const Switch& c : cases) {
+    const libinsert::ToolArguments arguments = libinsert::ParseArguments(c.command_line);
+    EXPECT_EQ(arguments.playlists, c.playlists) << "command line: " << c.command_line;
+    EXPECT_EQ(arguments.path, c.path) << "command line: " << c.command_line;
   }
 }
 

@@ -1,4 +1,4 @@
-// ImportFile called in this process, where the wait for iTunes can be given a short bound.
+// ImportFile called in this process, where the waits for iTunes can be given short bounds.
 #include "libinsert/itunes_import.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "libinsert/exit_codes.h"
+#include "core/tool_exit_codes.h"
 #include "tests/itunes/standin_registry.h"
 #include "tests/itunes/test_support.h"
 
@@ -20,8 +20,32 @@ bool LogHasLine(const std::wstring& log, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+// An add still in progress when its limit (a floor plus time per megabyte) runs out ends with
+// its own exit code instead of keeping the run waiting.
+TEST(ImportFileTest, GivesUpOnAnAddThatDoesNotFinishInItsTime) {
+  const std::wstring work = L"R:\\itunes_test_slow";
+  std::filesystem::remove_all(work);
+  std::filesystem::create_directories(work);
+  WriteFileBytes("R:\\itunes_test_slow\\song.mp3", std::string(3 << 20, 'x'));
+  const ScopedEnvironment environment({{L"ITUNES_STANDIN_LOG", work + L"\\standin.log"},
+                                       {L"ITUNES_STANDIN_STATE", work + L"\\state.json"},
+                                       {L"ITUNES_STANDIN_LIBRARY", work + L"\\library"},
+                                       {L"LOCALAPPDATA", work},
+                                       {L"ITUNES_STANDIN_DELAY_MS", L"60000"}});
+  const StandInRegistration registration(StandInDll());
+
+  libinsert::ImportTimings timings;
+  timings.add_floor = std::chrono::milliseconds(100);
+  timings.add_per_megabyte = std::chrono::milliseconds(100);
+  EXPECT_EQ(libinsert::AddTimeLimit(3 << 20, timings), std::chrono::milliseconds(400));
+  EXPECT_EQ(libinsert::ImportFile("R:\\itunes_test_slow\\song.mp3", timings),
+            tunesafe::kToolExitAddTimedOut);
+  EXPECT_FALSE(FileExists(work + L"\\library\\song.mp3"));
+  std::filesystem::remove_all(work);
+}
+
 // The stand-in hangs in starting for ever. The thread left waiting in it stays behind in this
-// process, loaded DLL and all, so this is the only test that loads the stand-in in-process.
+// process, loaded DLL and all, so this is the last test that loads the stand-in in-process.
 TEST(ImportFileTest, GivesUpOnAnITunesThatNeverAnswers) {
   const std::wstring work = L"R:\\itunes_test_hang";
   std::filesystem::remove_all(work);
@@ -35,7 +59,7 @@ TEST(ImportFileTest, GivesUpOnAnITunesThatNeverAnswers) {
   libinsert::ImportTimings timings;
   timings.connect_limit = std::chrono::milliseconds(300);
   EXPECT_EQ(libinsert::ImportFile("R:\\itunes_test_hang\\song.mp3", timings),
-            libinsert::kExitNoITunes);
+            tunesafe::kToolExitNoITunes);
 
   // The bound, not a failure to find the server, ended the import: the stand-in was reached
   // and is still starting.

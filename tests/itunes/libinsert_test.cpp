@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "libinsert/exit_codes.h"
+#include "core/tool_exit_codes.h"
 #include "tests/itunes/standin_registry.h"
 #include "tests/itunes/test_support.h"
 
@@ -134,7 +134,7 @@ TEST_F(LibinsertTest, AddsTheFileAndReleasesEveryObject) {
     const ProcessResult result = Run(c.arguments, {}, c.current_dir);
 
     ASSERT_TRUE(result.ended);
-    EXPECT_EQ(result.exit_code, libinsert::kExitAdded);
+    EXPECT_EQ(result.exit_code, tunesafe::kToolExitAdded);
     EXPECT_EQ(Log(), AddedLog(c.relative_utf8));
     EXPECT_EQ(ReadFileBytes(WideFromUtf8(CopyUtf8(c.relative_utf8))), content);
   }
@@ -160,7 +160,7 @@ TEST_F(LibinsertTest, EndsOnlyAfterTheAddHasFinished) {
     const ProcessResult result = Run(Quoted(DeviceAnsi(kSongAnsi)), c.settings);
 
     ASSERT_TRUE(result.ended);
-    EXPECT_EQ(result.exit_code, libinsert::kExitAdded);
+    EXPECT_EQ(result.exit_code, tunesafe::kToolExitAdded);
     const Lines log = Log();
     const int busy_reads =
         c.busy_reads >= 0 ? c.busy_reads
@@ -188,7 +188,7 @@ TEST_F(LibinsertTest, ReportsAnAddThatITunesRefusesOrThatAddsNoTrack) {
         Run(Quoted(DeviceAnsi(kSongAnsi)), {{L"ITUNES_STANDIN_FAIL", WideFromUtf8(c.failure)}});
 
     ASSERT_TRUE(result.ended);
-    EXPECT_EQ(result.exit_code, libinsert::kExitImportFailed);
+    EXPECT_EQ(result.exit_code, tunesafe::kToolExitImportFailed);
     Lines expected = {"load", kNoState, "create", "LibraryPlaylist",
                       "AddFile\t" + std::string(kDeviceUtf8) + "\\" + kSongUtf8};
     expected.insert(expected.end(), c.log_after_add_file.begin(), c.log_after_add_file.end());
@@ -215,7 +215,7 @@ TEST_F(LibinsertTest, RefusesAMissingArgumentOrFileWithoutStartingITunes) {
     const ProcessResult result = Run(argument);
 
     ASSERT_TRUE(result.ended);
-    EXPECT_EQ(result.exit_code, libinsert::kExitBadArgument);
+    EXPECT_EQ(result.exit_code, tunesafe::kToolExitNoSuchFile);
     EXPECT_EQ(Log(), Lines());
   }
 }
@@ -250,7 +250,7 @@ TEST_F(LibinsertTest, ReportsAnITunesThatCannotBeReached) {
     const ProcessResult result = Run(Quoted(DeviceAnsi(kSongAnsi)), c.settings);
 
     ASSERT_TRUE(result.ended);
-    EXPECT_EQ(result.exit_code, libinsert::kExitNoITunes);
+    EXPECT_EQ(result.exit_code, tunesafe::kToolExitNoITunes);
     EXPECT_EQ(Log(), c.log);
   }
 }
@@ -279,7 +279,7 @@ TEST_F(LibinsertTest, RepeatsCallsThatABusyITunesRefuses) {
     const ProcessResult result = Run(Quoted(DeviceAnsi(kSongAnsi)), c.settings);
 
     ASSERT_TRUE(result.ended);
-    EXPECT_EQ(result.exit_code, libinsert::kExitAdded);
+    EXPECT_EQ(result.exit_code, tunesafe::kToolExitAdded);
     Lines expected = AddedLog(kSongUtf8);
     expected.insert(expected.begin() + c.position, c.refusals.begin(), c.refusals.end());
     EXPECT_EQ(Log(), expected);

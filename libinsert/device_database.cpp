@@ -1,0 +1,182 @@
+#include "libinsert/device_database.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+#include "itdb/track_index.h"
+#include "libinsert/device_path.h"
+#include "libinsert/local_data.h"
+
+namespace libinsert {
+namespace {
+
+struct DatabaseFiles {
+  std::wstring database;  // the compressed form when present, else the plain one
+  std::wstring play_counts;
+};
+
+DatabaseFiles FilesOf(const std::wstring& root) {
+  const std::wstring folder = root + L"\\iPod_Control\\iTunes\\";
+  DatabaseFiles files{folder + L"iTunesCDB", folder + L"Play Counts"};
+  if (!StampOf(files.database)) files.database = folder + L"iTunesDB";
+  return files;
+}
+
+bool ReadFiles(const DatabaseFiles& files, itdb::Database* database) {
+  const std::optional<std::string> bytes = ReadWholeFile(files.database);
+  if (!bytes) return false;
+  if (itdb::ReadDatabase(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size(),
+                         database) == itdb::ReadResult::kUnusable) {
+    return false;
+  }
+  if (const std::optional<std::string> counts = ReadWholeFile(files.play_counts)) {
+    itdb::ApplyPlayCounts(reinterpret_cast<const std::uint8_t*>(counts->data()), counts->size(),
+                          database);
+  }
+  return true;
+}
+
+std::u16string Utf16(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
+
+std::uint64_t Fnv(const void* data, size_t size, std::uint64_t hash = 0xcbf29ce484222325ULL) {
+  for (size_t i = 0; i < size; ++i) {
+    hash ^= static_cast<const unsigned char*>(data)[i];
+    hash *= 0x100000001b3ULL;
+  }
+  return hash;
+}
+
+// The cache file: this header, then the index's bytes. The stamps say which database the
+// index was built from; the checksum tells a damaged index from one that lacks the file.
+struct IndexHeader {
+  char magic[8] = {'T', 'S', 'I', 'N', 'D', 'E', 'X', '1'};
+  std::uint64_t database_size = 0;
+  std::uint64_t database_time = 0;
+  std::uint64_t counts_size = 0;  // all ones when there is no Play Counts file
+  std::uint64_t counts_time = 0;
+  std::uint64_t index_checksum = 0;
+};
+
+IndexHeader HeaderFor(const FileStamp& database, const std::optional<FileStamp>& counts) {
+  IndexHeader header;
+  header.database_size = database.size;
+  header.database_time = database.write_time;
+  header.counts_size = counts ? counts->size : ~0ULL;
+  header.counts_time = counts ? counts->write_time : 0;
+  return header;
+}
+
+bool SameSource(const IndexHeader& a, const IndexHeader& b) {
+  return std::memcmp(a.magic, b.magic, sizeof a.magic) == 0 && a.database_size == b.database_size &&
+         a.database_time == b.database_time && a.counts_size == b.counts_size &&
+         a.counts_time == b.counts_time;
+}
+
+class FileHandle {
+ public:
+  explicit FileHandle(HANDLE handle) : handle_(handle) {}
+  ~FileHandle() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  HANDLE Get() const { return handle_; }
+  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
+};
+
+// The index part of an open cache file: its bytes from `start` on.
+class IndexFileSource : public itdb::ByteSource {
+ public:
+  IndexFileSource(HANDLE file, std::uint64_t start, std::uint64_t size)
+      : file_(file), start_(start), size_(size) {}
+  std::uint64_t Size() override { return size_; }
+  bool Read(std::uint64_t offset, std::size_t length, std::uint8_t* out) override {
+    if (offset > size_ || length > size_ - offset) return false;
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(start_ + offset);
+    at.OffsetHigh = static_cast<DWORD>((start_ + offset) >> 32);
+    DWORD read = 0;
+    return ReadFile(file_, out, static_cast<DWORD>(length), &read, &at) && read == length;
+  }
+
+ private:
+  HANDLE file_;
+  std::uint64_t start_;
+  std::uint64_t size_;
+};
+
+// Looks the file up in the cached index. Nothing when the index is missing, stale or damaged.
+std::optional<Lookup> FindInCache(const std::wstring& cache, const IndexHeader& expected,
+                                  const std::u16string& below, itdb::Track* track) {
+  const FileHandle file(CreateFileW(cache.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) return std::nullopt;
+  LARGE_INTEGER size;
+  IndexHeader stored;
+  DWORD read = 0;
+  if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart < static_cast<LONGLONG>(sizeof stored) ||
+      !ReadFile(file.Get(), &stored, sizeof stored, &read, nullptr) || read != sizeof stored ||
+      !SameSource(stored, expected)) {
+    return std::nullopt;
+  }
+  IndexFileSource source(file.Get(), sizeof stored, size.QuadPart - sizeof stored);
+  if (itdb::FindTrack(source, below, track)) return Lookup::kFound;
+  // Not found: only a whole index says the file is not listed.
+  std::string bytes(static_cast<size_t>(source.Size()), '\0');
+  if (!source.Read(0, bytes.size(), reinterpret_cast<std::uint8_t*>(bytes.data())) ||
+      Fnv(bytes.data(), bytes.size()) != stored.index_checksum) {
+    return std::nullopt;
+  }
+  return Lookup::kNotListed;
+}
+
+}  // namespace
+
+bool ReadDeviceDatabase(const std::wstring& root, itdb::Database* database) {
+  return ReadFiles(FilesOf(root), database);
+}
+
+std::wstring IndexPath(const std::wstring& root, const std::wstring& data_folder) {
+  const std::wstring folded = FoldAscii(root);
+  wchar_t name[40];
+  swprintf(name, 40, L"\\index-%016llx.bin",
+           static_cast<unsigned long long>(Fnv(folded.data(), folded.size() * sizeof(wchar_t))));
+  return data_folder + name;
+}
+
+Lookup FindDeviceTrack(const std::wstring& root, const std::wstring& path_below_root,
+                       const std::wstring& data_folder, itdb::Track* track) {
+  const DatabaseFiles files = FilesOf(root);
+  const std::optional<FileStamp> database_stamp = StampOf(files.database);
+  if (!database_stamp) return Lookup::kNoDatabase;
+  IndexHeader header = HeaderFor(*database_stamp, StampOf(files.play_counts));
+  const std::u16string below = Utf16(path_below_root);
+  const std::wstring cache = data_folder.empty() ? std::wstring() : IndexPath(root, data_folder);
+  if (!cache.empty()) {
+    if (const std::optional<Lookup> cached = FindInCache(cache, header, below, track)) {
+      return *cached;
+    }
+  }
+
+  // An unusable database is indexed as an empty one, so that it is not read again per file.
+  itdb::Database database;
+  if (!ReadFiles(files, &database)) database = itdb::Database();
+  const std::string index = itdb::BuildTrackIndex(database);
+  if (!cache.empty()) {
+    header.index_checksum = Fnv(index.data(), index.size());
+    std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    bytes += index;
+    WriteFileAtomically(cache, bytes);  // a cache that cannot be written is only slower
+  }
+  itdb::MemoryByteSource source(index);
+  return itdb::FindTrack(source, below, track) ? Lookup::kFound : Lookup::kNotListed;
+}
+
+}  // namespace libinsert

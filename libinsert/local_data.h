@@ -1,0 +1,36 @@
+// The tool's own files in the user's local application data (%LOCALAPPDATA%\Tunesafe): the
+// database index cache, the record of imported tracks and of the playlists it made.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace libinsert {
+
+// %LOCALAPPDATA%\Tunesafe, created when missing. LOCALAPPDATA is read from the environment
+// first (tests give each scenario its own), then from the known folder. Empty when neither
+// gives a usable folder.
+std::wstring DataFolder();
+
+// Creates `folder` and the folders above it; true when it exists afterwards.
+bool MakeFolders(const std::wstring& folder);
+
+// The whole file, or nothing when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::wstring& path);
+
+// Replaces `path` with `bytes` so that a crash at any moment leaves either the old file or
+// the new one, never a part: written to a temporary name beside it, flushed, then renamed
+// over it.
+bool WriteFileAtomically(const std::wstring& path, const std::string& bytes);
+
+// The file's size and last write time; nothing when it does not exist.
+struct FileStamp {
+  unsigned long long size = 0;
+  unsigned long long write_time = 0;  // FILETIME ticks
+  bool operator==(const FileStamp& other) const {
+    return size == other.size && write_time == other.write_time;
+  }
+};
+std::optional<FileStamp> StampOf(const std::wstring& path);
+
+}  // namespace libinsert

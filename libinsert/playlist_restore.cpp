@@ -1,0 +1,195 @@
+#include "libinsert/playlist_restore.h"
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/tool_exit_codes.h"
+#include "libinsert/automation.h"
+#include "libinsert/device_database.h"
+#include "libinsert/device_path.h"
+#include "libinsert/dispatch.h"
+#include "libinsert/import_record.h"
+#include "libinsert/itunes_session.h"
+#include "libinsert/library_tracks.h"
+#include "libinsert/local_data.h"
+#include "libinsert/playlist_record.h"
+#include "libinsert/wide_text.h"
+
+namespace libinsert {
+namespace {
+
+using namespace tunesafe;
+
+// An iPod playlist to bring back, with the record key of each entry in the iPod's order.
+struct IpodPlaylist {
+  std::wstring name;
+  std::wstring record_name;  // the name in the playlist record; unique among the iPod's
+  std::vector<const itdb::Track*> entries;
+};
+
+std::vector<IpodPlaylist> PlaylistsToRestore(const itdb::Database& database) {
+  std::unordered_map<std::uint32_t, const itdb::Track*> tracks;
+  for (const itdb::Track& track : database.tracks) tracks.emplace(track.id, &track);
+  std::vector<IpodPlaylist> playlists;
+  std::map<std::wstring, int> seen;
+  for (const itdb::Playlist& playlist : database.playlists) {
+    if (playlist.master || playlist.smart || playlist.podcast) continue;
+    IpodPlaylist wanted;
+    wanted.name = Wide(playlist.name);
+    // Two iPod playlists of one name are two records.
+    const int earlier = seen[wanted.name]++;
+    wanted.record_name =
+        earlier == 0 ? wanted.name : wanted.name + L"\x01" + std::to_wstring(earlier);
+    for (const std::uint32_t id : playlist.track_ids) {
+      const auto found = tracks.find(id);
+      if (found != tracks.end()) wanted.entries.push_back(found->second);
+    }
+    if (!wanted.entries.empty()) playlists.push_back(std::move(wanted));
+  }
+  return playlists;
+}
+
+// The library's tracks, read in one pass: which persistent ids it holds, and its tracks by
+// identity.
+class LibraryIndex {
+ public:
+  LibraryIndex(IDispatch* application, IDispatch* tracks) {
+    const long count = GetLong(tracks, L"Count");
+    for (long i = 1; i <= count; ++i) {
+      const Object track = ItemAt(tracks, i);
+      if (!track) continue;
+      const PersistentId id = PersistentIdOf(application, track.Get());
+      const TrackIdentity identity = IdentityOfTrack(track.Get());
+      present_.insert(id);
+      by_identity_.emplace(IdentityText(identity), std::make_pair(identity, id));
+    }
+  }
+
+  // The library track of the iPod's `track`: the one the import record names, if it is still
+  // there, else one of the same identity.
+  std::optional<PersistentId> Find(const itdb::Track& track, const ImportRecord& record) const {
+    if (const std::optional<PersistentId> recorded = record.Find(KeyOfIpodTrack(track))) {
+      if (present_.count(*recorded) != 0) return recorded;
+    }
+    if (track.title.empty()) return std::nullopt;
+    const TrackIdentity wanted = IdentityOfIpodTrack(track);
+    const auto range = by_identity_.equal_range(IdentityText(wanted));
+    for (auto it = range.first; it != range.second; ++it) {
+      if (SameTrack(it->second.first, wanted)) return it->second.second;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::unordered_set<PersistentId> present_;
+  std::unordered_multimap<std::wstring, std::pair<TrackIdentity, PersistentId>> by_identity_;
+};
+
+// The user playlist of `id`, found among the library source's playlists.
+Object PlaylistById(IDispatch* application, IDispatch* playlists, PersistentId id) {
+  const long count = GetLong(playlists, L"Count");
+  for (long i = 1; i <= count; ++i) {
+    Object playlist = ItemAt(playlists, i);
+    if (playlist && PersistentIdOf(application, playlist.Get()) == id) return playlist;
+  }
+  return Object();
+}
+
+bool NameTaken(IDispatch* playlists, const std::wstring& name) {
+  return static_cast<bool>(CallWithText(playlists, L"ItemByName", name));
+}
+
+// The name of a new playlist for the iPod's `name`: the name itself, unless a playlist of the
+// user's has it.
+std::wstring FreeName(IDispatch* playlists, const std::wstring& name) {
+  if (!NameTaken(playlists, name)) return name;
+  std::wstring candidate = name + L" (iPod)";
+  for (int n = 2; NameTaken(playlists, candidate); ++n) {
+    candidate = name + L" (iPod " + std::to_wstring(n) + L")";
+  }
+  return candidate;
+}
+
+void RestoreOne(IDispatch* application, IDispatch* library_tracks, IDispatch* playlists,
+                const IpodPlaylist& wanted, const std::vector<PersistentId>& entries,
+                PlaylistRecord* made) {
+  // This tool's playlist from an earlier run is made again from scratch: iTunes has no call to
+  // empty or reorder one.
+  std::optional<std::wstring> name;
+  if (const std::optional<MadePlaylist> earlier = made->Find(wanted.record_name)) {
+    if (const Object old = PlaylistById(application, playlists, earlier->persistent_id)) {
+      name = GetText(old.Get(), L"Name");
+      CallVoid(old.Get(), L"Delete");
+    }
+  }
+  if (!name) name = FreeName(playlists, wanted.name);
+  const Object created = CallWithText(application, L"CreatePlaylist", *name);
+  if (!created) throw AutomationError(E_FAIL);
+  made->Store(wanted.record_name, MadePlaylist{*name, PersistentIdOf(application, created.Get())});
+  for (const PersistentId id : entries) {
+    const Object track = ItemByPersistentId(library_tracks, id);
+    if (track) CallWithObject(created.Get(), L"AddTrack", track.Get());
+  }
+}
+
+int Restore(IDispatch* application, const ReachedSignal& reached,
+            const std::vector<IpodPlaylist>& wanted, const std::wstring& data_folder) {
+  try {
+    const Object library = GetObject(application, L"LibraryPlaylist");
+    if (!library) return kToolExitNoITunes;
+    reached();
+    const Object library_tracks = GetObject(library.Get(), L"Tracks");
+    if (!library_tracks) return kToolExitImportFailed;
+    const ImportRecord record(data_folder);
+    const LibraryIndex index(application, library_tracks.Get());
+    const Object source = GetObject(application, L"LibrarySource");
+    const Object playlists = source ? GetObject(source.Get(), L"Playlists") : Object();
+    if (!playlists) return kToolExitImportFailed;
+    PlaylistRecord made(data_folder);
+    for (const IpodPlaylist& playlist : wanted) {
+      std::vector<PersistentId> entries;
+      for (const itdb::Track* track : playlist.entries) {
+        if (const std::optional<PersistentId> id = index.Find(*track, record)) {
+          entries.push_back(*id);
+        }
+      }
+      if (entries.empty()) continue;  // none of its tracks is in the library
+      RestoreOne(application, library_tracks.Get(), playlists.Get(), playlist, entries, &made);
+    }
+    return kToolExitAdded;
+  } catch (const AutomationError& error) {
+    return IsConnectionLost(error.Result()) ? kToolExitNoITunes : kToolExitImportFailed;
+  }
+}
+
+}  // namespace
+
+int RestorePlaylists(const std::string& scan_root, std::chrono::milliseconds connect_limit) {
+  const std::optional<DevicePath> device = SplitDevicePath(WideFromAnsi(scan_root));
+  if (!device) return kToolExitNoSuchFile;
+  const DWORD attributes = GetFileAttributesW((device->root + L"\\iPod_Control").c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    return kToolExitNoSuchFile;
+  }
+  itdb::Database database;
+  if (!ReadDeviceDatabase(device->root, &database)) return kToolExitAdded;  // nothing to restore
+  std::vector<IpodPlaylist> wanted = PlaylistsToRestore(database);
+  if (wanted.empty()) return kToolExitAdded;
+  const std::wstring data_folder = DataFolder();
+  // The database moves into the thread, which may outlive this call when iTunes never answers;
+  // the entries point into its tracks, whose storage moves along.
+  auto shared = std::make_shared<std::pair<itdb::Database, std::vector<IpodPlaylist>>>(
+      std::move(database), std::move(wanted));
+  return RunWithITunes(connect_limit,
+                       [shared, data_folder](IDispatch* application, const ReachedSignal& reached) {
+                         return Restore(application, reached, shared->second, data_folder);
+                       });
+}
+
+}  // namespace libinsert

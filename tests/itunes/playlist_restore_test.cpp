@@ -1,0 +1,117 @@
+// libinsert.exe /playlists after a run's last row, against the stand-in iTunes: the iPod's
+// playlists in the iPod's order with repeats, only of tracks the library holds, the master,
+// smart and podcast playlists left out, a rerun changing nothing, a user's playlist never
+// touched.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/tool_exit_codes.h"
+#include "tests/itunes/restore_support.h"
+
+namespace itunes_test {
+namespace {
+
+using tunesafe::kToolExitAdded;
+
+const char* const kFiles[] = {
+    "iPod_Control\\Music\\F00\\ONE.mp3",  "iPod_Control\\Music\\F01\\TWO.mp3",
+    "iPod_Control\\Music\\F02\\THRE.mp3", "iPod_Control\\Music\\F03\\FOUR.mp3",
+    "iPod_Control\\Music\\F04\\FIVE.m4v",
+};
+const char16_t* const kTitles[] = {u"One", u"Two", u"Three", u"Four", u"Five"};
+
+itdb::Playlist Playlist(const std::u16string& name, std::vector<std::uint32_t> ids) {
+  itdb::Playlist playlist;
+  playlist.name = name;
+  playlist.track_ids = std::move(ids);
+  return playlist;
+}
+
+class PlaylistRestoreTest : public RestoreTest {
+ protected:
+  // Five untagged files; the database lists them and these playlists. The first four are
+  // imported (the fifth, a movie, is left out as by a music-only run).
+  void SetUp() override {
+    RestoreTest::SetUp();
+    itdb::Database database;
+    for (std::uint32_t i = 0; i < 5; ++i) {
+      const std::string bytes = Mp3File("", "", "", 64 + i);
+      AddDeviceFile(kFiles[i], bytes);
+      itdb::Track track;
+      track.id = 100 + i;
+      track.persistent_id = 0x5000 + i;
+      track.title = kTitles[i];
+      track.size = static_cast<std::uint32_t>(bytes.size());
+      std::u16string location = u":";
+      for (const char* c = kFiles[i]; *c != '\0'; ++c) location += *c == '\\' ? u':' : char16_t(*c);
+      track.location = location;
+      database.tracks.push_back(track);
+    }
+    itdb::Playlist master = Playlist(u"iPod", {100, 101, 102, 103, 104});
+    master.master = true;
+    itdb::Playlist smart = Playlist(u"Top Rated", {100});
+    smart.smart = true;
+    itdb::Playlist podcast = Playlist(u"Podcasts", {103});
+    podcast.podcast = true;
+    database.playlists = {master,
+                          Playlist(u"Drive", {102, 100, 102, 101}),
+                          smart,
+                          Playlist(u"On-The-Go 1", {101, 103}),
+                          podcast,
+                          Playlist(u"Films", {104}),
+                          Playlist(u"Nothing", {})};
+    WriteDatabase(database);
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(ImportFile(kFiles[i]), kToolExitAdded);
+  }
+
+  long long TrackId(const std::string& name) const { return TracksNamed(name).at(0)["id"]; }
+};
+
+TEST_F(PlaylistRestoreTest, BringsBackThePlaylistsInTheIPodsOrderAndARerunChangesNothing) {
+  const NamedPlaylists expected = {{"Drive", {"Three", "One", "Three", "Two"}},
+                                   {"On-The-Go 1", {"Two", "Four"}}};
+
+  EXPECT_EQ(RestorePlaylists(), kToolExitAdded);
+  EXPECT_EQ(UserPlaylists(), expected);
+
+  EXPECT_EQ(RestorePlaylists(), kToolExitAdded);
+  EXPECT_EQ(UserPlaylists(), expected);
+}
+
+// A library that already held a track (not imported by the tool) still has it put in the
+// playlists, found by the same identity as the duplicate check.
+TEST_F(PlaylistRestoreTest, FindsTracksTheLibraryHadBefore) {
+  Json state = State();
+  Json kept = Json::array();
+  for (const Json& track : state["tracks"]) {
+    if (track["name"] != "Four") kept.push_back(track);
+  }
+  kept.push_back({{"id", 900}, {"name", "Four"}, {"location", "C:\\Music\\four.mp3"}});
+  state["tracks"] = kept;
+  WriteState(state);
+
+  EXPECT_EQ(RestorePlaylists(), kToolExitAdded);
+  EXPECT_EQ(UserPlaylists(), (NamedPlaylists{{"Drive", {"Three", "One", "Three", "Two"}},
+                                             {"On-The-Go 1", {"Two", "Four"}}}));
+}
+
+TEST_F(PlaylistRestoreTest, LeavesAUsersPlaylistOfTheSameNameAlone) {
+  Json state = State();
+  state["playlists"] = {{{"name", "Drive"}, {"tracks", {TrackId("Four")}}}};
+  WriteState(state);
+  const NamedPlaylists expected = {{"Drive", {"Four"}},
+                                   {"Drive (iPod)", {"Three", "One", "Three", "Two"}},
+                                   {"On-The-Go 1", {"Two", "Four"}}};
+
+  EXPECT_EQ(RestorePlaylists(), kToolExitAdded);
+  EXPECT_EQ(UserPlaylists(), expected);
+
+  EXPECT_EQ(RestorePlaylists(), kToolExitAdded);
+  EXPECT_EQ(UserPlaylists(), expected);
+}
+
+}  // namespace
+}  // namespace itunes_test

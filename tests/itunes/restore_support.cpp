@@ -1,0 +1,133 @@
+#include "tests/itunes/restore_support.h"
+
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace itunes_test {
+namespace {
+
+std::string Frame(const char* id, const std::string& text) {
+  if (text.empty()) return {};
+  const std::string body = std::string(1, '\0') + text;  // encoding 0: ISO-8859-1
+  const size_t size = body.size();
+  return std::string(id, 4) + static_cast<char>(size >> 24) + static_cast<char>(size >> 16) +
+         static_cast<char>(size >> 8) + static_cast<char>(size) + std::string(2, '\0') + body;
+}
+
+std::wstring Wide(const std::string& utf8) { return WideFromUtf8(utf8); }
+
+}  // namespace
+
+std::string Mp3File(const std::string& title, const std::string& artist, const std::string& album,
+                    size_t padding) {
+  const std::string frames = Frame("TIT2", title) + Frame("TPE1", artist) + Frame("TALB", album);
+  std::string tag;
+  if (!frames.empty()) {
+    const size_t size = frames.size();  // synchsafe: 7 bits a byte
+    tag = std::string("ID3\x03\x00\x00", 6) + static_cast<char>((size >> 21) & 0x7f) +
+          static_cast<char>((size >> 14) & 0x7f) + static_cast<char>((size >> 7) & 0x7f) +
+          static_cast<char>(size & 0x7f) + frames;
+  }
+  return tag + std::string(padding, '\xff');
+}
+
+itdb::MacTime MacTimeOf(int year, int month, int day, int hour, int minute, int second) {
+  // Days from 1904-01-01 by the civil calendar.
+  auto days_from_civil = [](int y, int m, int d) {
+    y -= m <= 2;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+  };
+  const long long days = days_from_civil(year, month, day) - days_from_civil(1904, 1, 1);
+  return static_cast<itdb::MacTime>(days * 86400 + hour * 3600 + minute * 60 + second);
+}
+
+void RestoreTest::SetUp() {
+  ASSERT_EQ(GetACP(), 932u) << "the tests need the Japanese locale (ja_JP.UTF-8)";
+  RemoveStandInRegistration();
+  std::filesystem::remove_all(kDevice);
+  std::filesystem::remove_all(kWork);
+  std::filesystem::create_directories(Path(kDevice, "iPod_Control\\iTunes"));
+  std::filesystem::create_directories(Path(kWork, "appdata"));
+  registration_.emplace(StandInDll());
+}
+
+void RestoreTest::TearDown() {
+  registration_.reset();
+  std::filesystem::remove_all(kDevice);
+  std::filesystem::remove_all(kWork);
+}
+
+void RestoreTest::AddDeviceFile(const std::string& below_root, const std::string& bytes) {
+  const std::filesystem::path path = Wide(Path(kDevice, below_root));
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void RestoreTest::WriteDatabase(const itdb::Database& database, const itdb::WriterOptions& options,
+                                const std::vector<itdb::PlayCount>& play_counts) {
+  const std::string folder = Path(kDevice, "iPod_Control\\iTunes\\");
+  WriteFileBytes(folder + (options.compressed ? "iTunesCDB" : "iTunesDB"),
+                 itdb::WriteDatabase(database, options));
+  if (!play_counts.empty()) {
+    WriteFileBytes(folder + "Play Counts", itdb::WritePlayCounts(play_counts, 0x1C));
+  }
+}
+
+unsigned long RestoreTest::Run(const std::string& arguments, const std::wstring& copy) {
+  const ScopedEnvironment environment({{L"ITUNES_STANDIN_LOG", Wide(Path(kWork, "standin.log"))},
+                                       {L"ITUNES_STANDIN_LIBRARY", Wide(Path(kWork, "library"))},
+                                       {L"ITUNES_STANDIN_STATE", Wide(Path(kWork, "state.json"))},
+                                       {L"ITUNES_STANDIN_COPY", copy},
+                                       {L"LOCALAPPDATA", Wide(Path(kWork, "appdata"))}});
+  const ProcessResult result = RunToEnd("\"" + LibinsertExe() + "\" " + arguments);
+  EXPECT_TRUE(result.ended) << arguments;
+  return result.exit_code;
+}
+
+unsigned long RestoreTest::ImportFile(const std::string& below_root, const std::wstring& copy) {
+  return Run("\"" + Path(kDevice, below_root) + "\"", copy);
+}
+
+unsigned long RestoreTest::RestorePlaylists() {
+  return Run("/playlists \"" + Path(kDevice, "iPod_Control") + "\"", L"1");
+}
+
+Json RestoreTest::State() const {
+  const std::string text = ReadFileBytes(Wide(Path(kWork, "state.json")));
+  if (text.empty()) return Json{{"tracks", Json::array()}, {"playlists", Json::array()}};
+  return Json::parse(text);
+}
+
+void RestoreTest::WriteState(const Json& state) const {
+  WriteFileBytes(Path(kWork, "state.json"), state.dump());
+}
+
+std::vector<Json> RestoreTest::TracksNamed(const std::string& name) const {
+  std::vector<Json> found;
+  for (const Json& track : State()["tracks"]) {
+    if (track.value("name", "") == name) found.push_back(track);
+  }
+  return found;
+}
+
+NamedPlaylists RestoreTest::UserPlaylists() const {
+  const Json state = State();
+  std::map<long long, std::string> names;
+  for (const Json& track : state["tracks"]) names[track["id"].get<long long>()] = track["name"];
+  NamedPlaylists playlists;
+  for (const Json& playlist : state["playlists"]) {
+    std::vector<std::string> entries;
+    for (const Json& id : playlist["tracks"]) entries.push_back(names[id.get<long long>()]);
+    playlists.emplace_back(playlist["name"].get<std::string>(), entries);
+  }
+  return playlists;
+}
+
+}  // namespace itunes_test

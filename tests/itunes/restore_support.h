@@ -1,0 +1,67 @@
+// Scenarios of libinsert.exe on a device with an iPod database: the device laid out by the
+// database writer, the stand-in iTunes' library state read and written as its JSON file, and
+// files with or without ID3 tags.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/itdb/itdb_writer.h"
+#include "tests/itunes/standin_registry.h"
+#include "tests/itunes/test_support.h"
+
+namespace itunes_test {
+
+using Json = nlohmann::json;
+using NamedPlaylists = std::vector<std::pair<std::string, std::vector<std::string>>>;
+
+// An mp3 body with an ID3v2 tag holding these texts (ISO-8859-1), or none when all are empty;
+// `padding` makes files of different sizes.
+std::string Mp3File(const std::string& title, const std::string& artist, const std::string& album,
+                    size_t padding = 64);
+
+// 2024-05-06 07:08:09 as the iPod's clock showed it.
+itdb::MacTime MacTimeOf(int year, int month, int day, int hour, int minute, int second);
+
+class RestoreTest : public ::testing::Test {
+ protected:
+  // The device folder (the root holds iPod_Control), the work folder with the stand-in's state,
+  // log and library, and the tool's local application data.
+  static constexpr char kDevice[] = "Q:\\restore_test";
+  static constexpr char kWork[] = "R:\\restore_test";
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // Puts a file below the device's root ("iPod_Control\Music\F00\A.mp3").
+  void AddDeviceFile(const std::string& below_root, const std::string& bytes);
+  // Writes the device's database (and Play Counts when given).
+  void WriteDatabase(const itdb::Database& database, const itdb::WriterOptions& options = {},
+                     const std::vector<itdb::PlayCount>& play_counts = {});
+
+  // Runs libinsert.exe on the device file `below_root`, or with /playlists on the scan root.
+  unsigned long ImportFile(const std::string& below_root, const std::wstring& copy = L"1");
+  unsigned long RestorePlaylists();
+
+  // The stand-in's library as saved in its state file; a test may write it before a run.
+  Json State() const;
+  void WriteState(const Json& state) const;
+  // The library's tracks whose name is `name`.
+  std::vector<Json> TracksNamed(const std::string& name) const;
+  // The user playlists as (name, names of their tracks in order).
+  NamedPlaylists UserPlaylists() const;
+
+  static std::string Path(const char* base, const std::string& rest) {
+    return std::string(base) + "\\" + rest;
+  }
+
+ private:
+  unsigned long Run(const std::string& arguments, const std::wstring& copy);
+  std::optional<StandInRegistration> registration_;
+};
+
+}  // namespace itunes_test
