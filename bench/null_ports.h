@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/ports.h"
 
@@ -48,6 +49,13 @@ class NullMainFields : public MainFields {
  private:
   std::string drive_text_;
   std::string scan_root_;
+};
+
+// A device that is always in place.
+class NullDriveSystem : public DriveSystem {
+ public:
+  std::vector<std::string> DriveItems() override { return {}; }
+  bool DirectoryExists(const std::string&) override { return true; }
 };
 
 class NullAlerts : public Alerts {

@@ -72,7 +72,8 @@ empty_drives
 warm_server  # the program's run ended its Wine server
 
 say "200 tool runs: two rounds of each loop, then one paired run"
-LIBINSERT_LOG='R:\libinsert.log' "$root/scripts/wine-run.sh" "$build/bench/run_bench.exe"
+LIBINSERT_LOG='R:\libinsert.log' LIBINSERT_PLAYLISTS_LOG='R:\playlists.log' \
+  "$root/scripts/wine-run.sh" "$build/bench/run_bench.exe"
 empty_drives
 say "the iPod database: reading 40,000 tracks, one index lookup"
 "$root/scripts/wine-run.sh" "$build/bench/itdb_bench.exe"

@@ -1,6 +1,7 @@
 // Times BackupRunner::RunBackup over 200 rows with the real launcher and the stand-in tool
 // (copied beside this program; it ends at once) against a bare CreateProcessA +
-// WaitForSingleObject(INFINITE) loop over the same 200 command lines, in the same run. The
+// WaitForSingleObject(INFINITE) loop over the same 200 command lines and the playlists call
+// that follows them, in the same run. The
 // two alternate, best of 2 each. Prints "name value" lines:
 //   run_ms_per_file   run_ratio
 //   run_ratio_paired: the same comparison paired row by row, for a machine busy with other
@@ -82,12 +83,15 @@ int Run() {
     command_lines.push_back(
         BuildToolCommandLine(table.Cell(kFolderColumn, row), table.Cell(kFileColumn, row)));
   }
+  command_lines.push_back(BuildPlaylistsCommandLine("Q:\\iPod_Control"));
 
   NullProgressSink progress;
   NullMainFields fields;
+  fields.SetScanRoot("Q:\\iPod_Control");
+  NullDriveSystem drives;
   NullAlerts alerts;
   Win32ProcessLauncher launcher;
-  BackupRunner runner(table, progress, fields, launcher, alerts);
+  BackupRunner runner(table, progress, fields, drives, launcher, alerts);
 
   BareLoop({command_lines.front()});  // the first start loads the tool into the caches
   double bare = 1e9;
@@ -106,7 +110,7 @@ int Run() {
   }
 
   PairedLauncher paired;
-  BackupRunner paired_runner(table, progress, fields, paired, alerts);
+  BackupRunner paired_runner(table, progress, fields, drives, paired, alerts);
   table.SetHandedOver(0);
   const double paired_total = BestOf(1, [&] { paired_runner.RunBackup(); });
   const double paired_run = paired_total - paired.bare_seconds;

@@ -78,15 +78,48 @@ const char kMessageUnknownError[] =
     "\xB5\x82\xDC\x82\xB7\x81"
     "B";
 
+// iTunes の設定で「ライブラリへの追加時にファイルを [iTunes Music]
+// フォルダにコピーする」にチェックを入れてから、もう一度お試しください。
+const char kMessageCopySettingOff[] =
+    "iTunes \x82\xCC\x90\xDD\x92\xE8\x82\xC5\x81u\x83\x89\x83"
+    "C\x83u\x83\x89\x83\x8A\x82\xD6\x82\xCC\x92\xC7\x89\xC1\x8E\x9E\x82\xC9\x83t\x83@\x83"
+    "C\x83\x8B\x82\xF0 [iTunes Music] \x83t\x83H\x83\x8B\x83_\x82\xC9\x83R\x83s\x81[\x82\xB7"
+    "\x82\xE9\x81v\x82\xC9\x83`\x83"
+    "F\x83"
+    "b\x83N\x82\xF0\x93\xFC\x82\xEA\x82\xC4\x82\xA9\x82\xE7\x81"
+    "A\x82\xE0\x82\xA4\x88\xEA\x93x\x82\xA8\x8E\x8E\x82\xB5\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81"
+    "B";
+
+// iPod が見つかりません。iPod をつなぎ直してから「更新」を押してください。
+const char kMessageDeviceGone[] =
+    "iPod \x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81"
+    "BiPod \x82\xF0\x82\xC2\x82\xC8\x82\xAC\x92\xBC\x82\xB5\x82\xC4\x82\xA9\x82\xE7\x81u"
+    "\x8DX\x90V\x81v\x82\xF0\x89\x9F\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81"
+    "B";
+
+// プレイリストを復元中です...
+const char kStatusPlaylists[] =
+    "\x83v\x83\x8C\x83"
+    "C\x83\x8A\x83X\x83g\x82\xF0\x95\x9C\x8C\xB3\x92\x86\x82\xC5\x82\xB7...";
+
 }  // namespace
 
 std::string BuildToolCommandLine(const std::string& folder_cell, const std::string& file_cell) {
   return kToolName + folder_cell + file_cell;
 }
 
+std::string BuildPlaylistsCommandLine(const std::string& scan_root) {
+  return std::string(kToolName) + "/playlists \"" + scan_root + "\"";
+}
+
 BackupRunner::BackupRunner(MediaTable& table, ProgressSink& progress, MainFields& fields,
-                           ProcessLauncher& launcher, Alerts& alerts)
-    : table_(table), progress_(progress), fields_(fields), launcher_(launcher), alerts_(alerts) {}
+                           DriveSystem& drives, ProcessLauncher& launcher, Alerts& alerts)
+    : table_(table),
+      progress_(progress),
+      fields_(fields),
+      drives_(drives),
+      launcher_(launcher),
+      alerts_(alerts) {}
 
 void BackupRunner::RunBackup() {
   const std::int32_t row_count = table_.RowCount();
@@ -100,6 +133,7 @@ void BackupRunner::RunBackup() {
     return;
   }
 
+  error_mark_ = false;
   try {
     progress_.SetStatus(kStatusStarting);
     progress_.SetCounterColour(CounterKind::kMusic, kColourBlue);
@@ -118,28 +152,15 @@ void BackupRunner::RunBackup() {
     progress_.Show();
     fields_.SetVisible(false);
 
-    bool error_mark = false;
     for (std::int32_t row = first_row; row <= row_count; ++row) {
-      const std::string command_line =
-          BuildToolCommandLine(table_.Cell(kFolderColumn, row), table_.Cell(kFileColumn, row));
-      ProcessOutcome outcome;
-      try {
-        outcome = launcher_.RunHidden(command_line);
-      } catch (...) {
-        // The wait failed: the tool may have taken the file, so the row counts as done.
-        error_mark = true;
-        outcome.started = true;
-        outcome.exit_code = 0;
-      }
-      if (!outcome.started || outcome.exit_code == kToolExitNoITunes) {
-        // Nothing was imported; the row stays for the next run.
-        alerts_.Beep();
-        alerts_.Message(outcome.started ? kMessageNoITunes : kMessageNoTool);
-        progress_.Close();
-        fields_.SetVisible(true);
+      const ProcessOutcome outcome = RunTool(
+          BuildToolCommandLine(table_.Cell(kFolderColumn, row), table_.Cell(kFileColumn, row)));
+      if (const char* message = StopMessage(outcome)) {
+        // Nothing of this file reached the library for good: the row stays for the next run.
+        EndStopped(message);
         return;
       }
-      if (outcome.exit_code != 0) error_mark = true;
+      if (outcome.exit_code != kToolExitAdded) error_mark_ = true;
 
       table_.SetHandedOver(row);
       const std::string kind = table_.Cell(kKindColumn, row);
@@ -148,28 +169,91 @@ void BackupRunner::RunBackup() {
       } else if (kind == kKindMovie) {
         progress_.StepCounter(CounterKind::kMovie, -1);
       }
-      // The close button of the progress window has already closed it.
+      // "×" was pressed while the file in hand was imported.
       if (progress_.RunFlag() == 0) {
-        alerts_.Beep();
-        fields_.SetVisible(true);
+        End();
         return;
       }
       progress_.SetStatus(kStatusBackingUp);
     }
 
-    if (error_mark) {
+    // Every row has been handed over: the tool now puts the files into the iPod's playlists.
+    progress_.SetStatus(kStatusPlaylists);
+    const ProcessOutcome outcome = RunTool(BuildPlaylistsCommandLine(fields_.ScanRoot()));
+    if (!outcome.started ||
+        (outcome.exit_code == kToolExitNoITunes || outcome.exit_code == kToolExitLostAfterAdd)) {
+      // The files are in the library all the same; only the playlists are missing.
       alerts_.Beep();
-      alerts_.Message(kMessageUnreadable);
+      alerts_.Message(outcome.started ? kMessageNoITunes : kMessageNoTool);
+    } else if (outcome.exit_code != kToolExitAdded) {
+      error_mark_ = true;
     }
-    alerts_.Beep();
-    progress_.Close();
-    fields_.SetVisible(true);
+    End();
   } catch (...) {
     alerts_.Beep();
     alerts_.Message(kMessageUnknownError);
     progress_.Close();
     fields_.SetVisible(true);
   }
+}
+
+ProcessOutcome BackupRunner::RunTool(const std::string& command_line) {
+  try {
+    return launcher_.RunHidden(command_line);
+  } catch (...) {
+    // The wait failed: the tool may have done its work, so it counts as ended.
+    error_mark_ = true;
+    ProcessOutcome outcome;
+    outcome.started = true;
+    outcome.exit_code = kToolExitAdded;
+    return outcome;
+  }
+}
+
+const char* BackupRunner::StopMessage(const ProcessOutcome& outcome) {
+  if (!outcome.started) return kMessageNoTool;
+  switch (outcome.exit_code) {
+    case kToolExitNoITunes:
+    case kToolExitLostAfterAdd:  // the tool finds what iTunes took when the row is retried
+      return kMessageNoITunes;
+    case kToolExitCopySettingOff:
+      return kMessageCopySettingOff;
+    case kToolExitNoSuchFile:
+      // With the scan root gone the device was pulled out, and every file after this one
+      // would be missing too; a single missing file on a present device is only marked.
+      return ScanRootIsFolder() ? nullptr : kMessageDeviceGone;
+    default:
+      return nullptr;
+  }
+}
+
+bool BackupRunner::ScanRootIsFolder() {
+  try {
+    return drives_.DirectoryExists(fields_.ScanRoot());
+  } catch (...) {
+    return false;  // a drive that cannot even be probed is as good as gone
+  }
+}
+
+void BackupRunner::EndStopped(const char* message) {
+  alerts_.Beep();
+  alerts_.Message(message);
+  if (error_mark_) {
+    alerts_.Beep();
+    alerts_.Message(kMessageUnreadable);
+  }
+  progress_.Close();
+  fields_.SetVisible(true);
+}
+
+void BackupRunner::End() {
+  if (error_mark_) {
+    alerts_.Beep();
+    alerts_.Message(kMessageUnreadable);
+  }
+  alerts_.Beep();
+  progress_.Close();
+  fields_.SetVisible(true);
 }
 
 }  // namespace tunesafe

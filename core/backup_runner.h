@@ -1,32 +1,47 @@
-// The backup run: every listed file not yet handed over goes to the import tool, in order.
+// The backup run: every listed file not yet handed over goes to the import tool, in order, and
+// after the last one the tool restores the iPod's playlists.
 #pragma once
 
 #include <string>
 
 #include "core/media_table.h"
 #include "core/ports.h"
+#include "core/tool_exit_codes.h"
 
 namespace tunesafe {
-
-// The import tool's exit code that means iTunes cannot be reached.
-constexpr std::uint32_t kToolExitNoITunes = 3;
 
 // "libinsert.exe " + folder cell + file cell, whole, however long.
 std::string BuildToolCommandLine(const std::string& folder_cell, const std::string& file_cell);
 
+// "libinsert.exe /playlists " + the scan root in double quotes.
+std::string BuildPlaylistsCommandLine(const std::string& scan_root);
+
 class BackupRunner {
  public:
-  BackupRunner(MediaTable& table, ProgressSink& progress, MainFields& fields,
+  BackupRunner(MediaTable& table, ProgressSink& progress, MainFields& fields, DriveSystem& drives,
                ProcessLauncher& launcher, Alerts& alerts);
   // Button10Click.
   void RunBackup();
 
  private:
+  // Starts one tool and waits for it; a failed wait sets the error mark and counts as ended.
+  ProcessOutcome RunTool(const std::string& command_line);
+  // The message that stops the run after a row's tool ended so, or nullptr to go on.
+  const char* StopMessage(const ProcessOutcome& outcome);
+  bool ScanRootIsFolder();
+  // The ends of a run: each reports a failed file first, then closes the progress window and
+  // shows the main window again.
+  void EndStopped(const char* message);
+  void End();
+
   MediaTable& table_;
   ProgressSink& progress_;
   MainFields& fields_;
+  DriveSystem& drives_;
   ProcessLauncher& launcher_;
   Alerts& alerts_;
+  // Set when a file of this run may not have reached iTunes whole.
+  bool error_mark_ = false;
 };
 
 }  // namespace tunesafe

@@ -341,7 +341,7 @@ void TMainForm1::FormClose() {
 void TMainForm1::Button10Click() {
   if (!ProgressForm1) throw tunesafe::Error("no progress window");
   tunesafe::Trace("backup");
-  tunesafe::BackupRunner(table_, *ProgressForm1, *this, launcher_, alerts_).RunBackup();
+  tunesafe::BackupRunner(table_, *ProgressForm1, *this, drives_, launcher_, alerts_).RunBackup();
   tunesafe::Trace("backup ended");
 }
 

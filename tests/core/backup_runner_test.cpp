@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/media_table.h"
+#include "core/tool_exit_codes.h"
+#include "tests/core/fake_filesystem.h"
 #include "tests/core/fake_launcher.h"
 #include "tests/core/fakes.h"
 #include "tests/core/sjis_text.h"
@@ -37,6 +39,18 @@ const std::string kUnreadable = Message(
     "iPod本体から読み取れないデータが含まれていました。iTunesでバックアップ結果をご確認下さい。");
 const std::string kUnknownError =
     Message("原因が特定できないエラーが生じました。処理を中止します。");
+const std::string kCopySettingOff = Message(
+    "iTunes の設定で「ライブラリへの追加時にファイルを [iTunes Music] "
+    "フォルダにコピーする」にチェックを入れてから、もう一度お試しください。");
+const std::string kDeviceGone =
+    Message("iPod が見つかりません。iPod をつなぎ直してから「更新」を押してください。");
+const std::string kRestoringPlaylists = Status("プレイリストを復元中です...");
+
+const char kScanRoot[] = "E:\\iPod_Control";
+const std::string kProbe = std::string("DirectoryExists ") + kScanRoot;
+const std::string kPlaylists = "RunHidden libinsert.exe /playlists \"E:\\iPod_Control\"";
+// The end of a run that handed every row over: the playlists call, then the final beep.
+const CallLog kPlaylistsAndEnd = {kRestoringPlaylists, kPlaylists, "Beep", "Close", "SetVisible 1"};
 
 // A progress window whose status line fails at a chosen call, counted from 1.
 class FailingStatusSink : public testing::FakeProgressSink {
@@ -52,12 +66,15 @@ class FailingStatusSink : public testing::FakeProgressSink {
   int status_calls_ = 0;
 };
 
-// A scanned table of 3 music rows then 2 movie rows, and the windows as a scan leaves them.
+// A scanned table of 3 music rows then 2 movie rows on a device at E:, and the windows as a
+// scan leaves them.
 class BackupRunnerTest : public ::testing::Test {
  protected:
   BackupRunnerTest() {
     table_.PrepareTable();
     Scan({"m", "m", "m", "v", "v"});
+    fields_.scan_root = kScanRoot;
+    drives_.paths[kScanRoot] = testing::FakeDriveSystem::PathKind::kFolder;
   }
 
   // What a scan does to the table and the counters; the log starts empty after it.
@@ -103,18 +120,27 @@ class BackupRunnerTest : public ::testing::Test {
   static void Append(CallLog& log, const CallLog& more) {
     log.insert(log.end(), more.begin(), more.end());
   }
+  // A whole run of the five rows from row `first` on.
+  static CallLog RunFrom(int first, const CallLog& ending) {
+    const int music = first <= 3 ? 4 - first : 0;
+    CallLog log = Opening(music, 2 - std::max(first - 4, 0));
+    for (int row = first; row <= 5; ++row) AppendRow(log, row, row <= 3 ? "music" : "movie");
+    Append(log, ending);
+    return log;
+  }
 
   CallLog log_;
   testing::Cp932CodePage cp932_;
   MediaTable table_{cp932_};
   FailingStatusSink progress_{log_};
   testing::FakeMainFields fields_{log_};
+  testing::FakeDriveSystem drives_{log_};
   testing::FakeLauncher launcher_{log_, progress_};
   testing::FakeAlerts alerts_{log_};
-  BackupRunner runner_{table_, progress_, fields_, launcher_, alerts_};
+  BackupRunner runner_{table_, progress_, fields_, drives_, launcher_, alerts_};
 };
 
-TEST_F(BackupRunnerTest, HandsEveryRowOverOnceInOrderAndCountsDown) {
+TEST_F(BackupRunnerTest, HandsEveryRowOverOnceInOrderThenRestoresThePlaylists) {
   progress_.music = 7;  // whatever an earlier scan or run left is replaced by what remains
   progress_.movie = -4;
   runner_.RunBackup();
@@ -124,7 +150,7 @@ TEST_F(BackupRunnerTest, HandsEveryRowOverOnceInOrderAndCountsDown) {
   AppendRow(expected, 3, "music");
   AppendRow(expected, 4, "movie");
   AppendRow(expected, 5, "movie");
-  Append(expected, {"Beep", "Close", "SetVisible 1"});
+  Append(expected, kPlaylistsAndEnd);
   EXPECT_EQ(log_, expected);
   EXPECT_EQ(progress_.music, 0);
   EXPECT_EQ(progress_.movie, 0);
@@ -139,9 +165,9 @@ TEST_F(BackupRunnerTest, ASecondRunAfterACompleteOneImportsNothingAgain) {
   log_.clear();
   runner_.RunBackup();
   // A notice rather than a failure, but like every message box of the run it comes after a
-  // beep, so that it is heard when the window is behind others.
+  // beep, so that it is heard when the window is behind others. No playlists call either.
   EXPECT_EQ(log_, (CallLog{"Beep", kAllDone}));
-  EXPECT_EQ(launcher_.calls(), 5);
+  EXPECT_EQ(launcher_.calls(), 5 + 1);
   EXPECT_EQ(progress_.music, 0);
   EXPECT_EQ(progress_.movie, 0);
 
@@ -149,7 +175,7 @@ TEST_F(BackupRunnerTest, ASecondRunAfterACompleteOneImportsNothingAgain) {
   runner_.RunBackup();
   CallLog expected = Opening(0, 1);
   AppendRow(expected, 1, "movie");
-  Append(expected, {"Beep", "Close", "SetVisible 1"});
+  Append(expected, kPlaylistsAndEnd);
   EXPECT_EQ(log_, expected);
 }
 
@@ -160,21 +186,37 @@ TEST_F(BackupRunnerTest, AnEmptyTableDoesNothing) {
   EXPECT_EQ(launcher_.calls(), 0);
 }
 
-TEST_F(BackupRunnerTest, CancelDuringTheFirstRowStopsAfterItsTool) {
-  launcher_.runs[1].user_closes_window = true;
+TEST_F(BackupRunnerTest, CancelDuringTheFirstRowStopsAfterItsToolAndClosesTheWindow) {
+  launcher_.runs[1].user_presses_close = true;
   runner_.RunBackup();
   CallLog expected = Opening(3, 2);
-  // The tool ran to its end, so the file is in iTunes: its counter goes down too.
+  // The tool ran to its end, so the file is in iTunes: its counter goes down too. The window
+  // stayed while the tool ended; the run closes it, and restores no playlist.
   Append(expected,
-         {Tool(1), "SetRunFlag 0", "Close", "StepCounter music -1", "Beep", "SetVisible 1"});
+         {Tool(1), "SetRunFlag 0", "StepCounter music -1", "Beep", "Close", "SetVisible 1"});
   EXPECT_EQ(log_, expected);
   EXPECT_EQ(table_.HandedOver(), 1);
   EXPECT_EQ(progress_.music, 2);
-  EXPECT_EQ(progress_.status, Sjis("iTunes 起動中です..."));
+  EXPECT_FALSE(progress_.shown);
+  EXPECT_TRUE(fields_.visible);
 }
 
-TEST_F(BackupRunnerTest, ARunAfterACancelResumesAtTheNextRow) {
-  launcher_.runs[3].user_closes_window = true;
+TEST_F(BackupRunnerTest, ACancelDuringTheLastRowRestoresNoPlaylist) {
+  launcher_.runs[5].user_presses_close = true;
+  runner_.RunBackup();
+  CallLog expected = Opening(3, 2);
+  AppendRow(expected, 1, "music");
+  AppendRow(expected, 2, "music");
+  AppendRow(expected, 3, "music");
+  AppendRow(expected, 4, "movie");
+  Append(expected,
+         {Tool(5), "SetRunFlag 0", "StepCounter movie -1", "Beep", "Close", "SetVisible 1"});
+  EXPECT_EQ(log_, expected);
+  EXPECT_EQ(table_.HandedOver(), 5);
+}
+
+TEST_F(BackupRunnerTest, ARunAfterACancelResumesAtTheNextRowAndRestoresThePlaylists) {
+  launcher_.runs[3].user_presses_close = true;
   runner_.RunBackup();
   EXPECT_EQ(table_.HandedOver(), 3);
   EXPECT_EQ(progress_.music, 0);
@@ -182,33 +224,19 @@ TEST_F(BackupRunnerTest, ARunAfterACancelResumesAtTheNextRow) {
 
   log_.clear();
   runner_.RunBackup();
-  CallLog expected = Opening(0, 2);
-  AppendRow(expected, 4, "movie");
-  AppendRow(expected, 5, "movie");
-  Append(expected, {"Beep", "Close", "SetVisible 1"});
-  EXPECT_EQ(log_, expected);
-  EXPECT_EQ(launcher_.calls(), 5);  // every file handed over exactly once
-}
-
-TEST_F(BackupRunnerTest, CancelShowsNoMessageEvenAfterAnError) {
-  launcher_.runs[1].exit_code = 1;
-  launcher_.runs[2].user_closes_window = true;
-  runner_.RunBackup();
-  CallLog expected = Opening(3, 2);
-  AppendRow(expected, 1, "music");
-  Append(expected,
-         {Tool(2), "SetRunFlag 0", "Close", "StepCounter music -1", "Beep", "SetVisible 1"});
-  EXPECT_EQ(log_, expected);
+  EXPECT_EQ(log_, RunFrom(4, kPlaylistsAndEnd));
+  EXPECT_EQ(launcher_.calls(), 5 + 1);  // every file handed over exactly once
 }
 
 TEST_F(BackupRunnerTest, CancelIsHonouredAlsoWhenTheWaitFails) {
-  // The user pressed the close button and then the wait failed: no further tool is started.
+  // The user pressed the close button and then the wait failed: no further tool is started,
+  // and the file whose wait failed is reported.
   launcher_.runs[2] = ToolRun{true, 0, true, true};
   runner_.RunBackup();
   CallLog expected = Opening(3, 2);
   AppendRow(expected, 1, "music");
-  Append(expected,
-         {Tool(2), "SetRunFlag 0", "Close", "StepCounter music -1", "Beep", "SetVisible 1"});
+  Append(expected, {Tool(2), "SetRunFlag 0", "StepCounter music -1", "Beep", kUnreadable, "Beep",
+                    "Close", "SetVisible 1"});
   EXPECT_EQ(log_, expected);
   EXPECT_EQ(table_.HandedOver(), 2);
 }
@@ -223,81 +251,182 @@ TEST_F(BackupRunnerTest, OnlyTheExactKindsStepACounter) {
   AppendRow(expected, 4, nullptr);
   AppendRow(expected, 5, "movie");
   AppendRow(expected, 6, nullptr);
-  Append(expected, {"Beep", "Close", "SetVisible 1"});
+  Append(expected, kPlaylistsAndEnd);
   EXPECT_EQ(log_, expected);
   EXPECT_EQ(table_.HandedOver(), 6);
 }
 
-struct EndCase {
+// How the tool for the second row ends, and what the run makes of it.
+struct RowCase {
   const char* name;
   ToolRun second_row;
-  bool error_message;
+  bool device_present;  // whether the scan root is still a folder
+  bool probed;          // whether the run looked for the scan root
+  std::string stop;     // the message that stops the run and keeps the row; "" goes on
+  bool error_message;   // the unreadable-data message at the end
 };
 
-class ToolEndTest : public BackupRunnerTest, public ::testing::WithParamInterface<EndCase> {};
+class RowEndTest : public BackupRunnerTest, public ::testing::WithParamInterface<RowCase> {};
 
-// A tool that ends, however it ends (apart from exit code 3), has taken its file: the row
-// counts as done and the run goes on; any sign of trouble is reported once at the end.
-TEST_P(ToolEndTest, EveryRowGoesAndTroubleIsReportedBeforeTheFinalBeep) {
+TEST_P(RowEndTest, KeepsOrFinishesTheRowAndReportsIt) {
+  const RowCase& c = GetParam();
+  launcher_.runs[2] = c.second_row;
+  if (!c.device_present) drives_.paths.clear();
+  runner_.RunBackup();
+
+  CallLog expected = Opening(3, 2);
+  AppendRow(expected, 1, "music");
+  if (!c.stop.empty()) {
+    Append(expected, {Tool(2)});
+    if (c.probed) Append(expected, {kProbe});
+    Append(expected, {"Beep", c.stop, "Close", "SetVisible 1"});
+    EXPECT_EQ(log_, expected);
+    EXPECT_EQ(table_.HandedOver(), 1);
+    EXPECT_EQ(progress_.music, 2);
+    EXPECT_EQ(progress_.movie, 2);
+
+    // Put right, the next run starts with the kept row.
+    drives_.paths[kScanRoot] = testing::FakeDriveSystem::PathKind::kFolder;
+    log_.clear();
+    runner_.RunBackup();
+    EXPECT_EQ(log_, RunFrom(2, kPlaylistsAndEnd));
+    EXPECT_EQ(table_.HandedOver(), 5);
+    return;
+  }
+  Append(expected, {Tool(2)});
+  if (c.probed) Append(expected, {kProbe});
+  Append(expected, {"StepCounter music -1", kBackingUp});
+  AppendRow(expected, 3, "music");
+  AppendRow(expected, 4, "movie");
+  AppendRow(expected, 5, "movie");
+  Append(expected, {kRestoringPlaylists, kPlaylists});
+  if (c.error_message) Append(expected, {"Beep", kUnreadable});
+  Append(expected, {"Beep", "Close", "SetVisible 1"});
+  EXPECT_EQ(log_, expected);
+  EXPECT_EQ(table_.HandedOver(), 5);
+  EXPECT_EQ(progress_.music, 0);
+  EXPECT_EQ(progress_.movie, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RowEndTest,
+    ::testing::Values(
+        RowCase{"Added", ToolRun{true, kToolExitAdded}, true, false, "", false},
+        RowCase{"ImportFailed", ToolRun{true, kToolExitImportFailed}, true, false, "", true},
+        RowCase{"OneFileMissing", ToolRun{true, kToolExitNoSuchFile}, true, true, "", true},
+        RowCase{"DeviceGone", ToolRun{true, kToolExitNoSuchFile}, false, true, kDeviceGone, false},
+        RowCase{"NoITunes", ToolRun{true, kToolExitNoITunes}, true, false, kNoITunes, false},
+        RowCase{"CopySettingOff", ToolRun{true, kToolExitCopySettingOff}, true, false,
+                kCopySettingOff, false},
+        RowCase{"LostAfterAdd", ToolRun{true, kToolExitLostAfterAdd}, true, false, kNoITunes,
+                false},
+        RowCase{"AddTimedOut", ToolRun{true, kToolExitAddTimedOut}, true, false, "", true},
+        RowCase{"Crashed", ToolRun{true, 0xC0000005u}, true, false, "", true},
+        RowCase{"WaitFailed", ToolRun{true, 0, true}, true, false, "", true},
+        RowCase{"ToolMissing", ToolRun{false}, true, false, kNoTool, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BackupRunnerTest, ADriveThatCannotBeProbedCountsAsGone) {
+  launcher_.runs[1].exit_code = kToolExitNoSuchFile;
+  drives_.failing.insert(kScanRoot);
+  runner_.RunBackup();
+  CallLog expected = Opening(3, 2);
+  Append(expected, {Tool(1), kProbe, "Beep", kDeviceGone, "Close", "SetVisible 1"});
+  EXPECT_EQ(log_, expected);
+  EXPECT_EQ(table_.HandedOver(), 0);
+}
+
+// A file that failed is reported however the run ends after it.
+struct FailedFileCase {
+  const char* name;
+  ToolRun second_row;
+  CallLog tail;  // the calls after the second row's tool
+};
+
+class FailedFileTest : public BackupRunnerTest,
+                       public ::testing::WithParamInterface<FailedFileCase> {};
+
+TEST_P(FailedFileTest, IsReportedAtTheEnd) {
+  launcher_.runs[1].exit_code = kToolExitImportFailed;
   launcher_.runs[2] = GetParam().second_row;
   runner_.RunBackup();
   CallLog expected = Opening(3, 2);
   AppendRow(expected, 1, "music");
-  AppendRow(expected, 2, "music");
-  AppendRow(expected, 3, "music");
-  AppendRow(expected, 4, "movie");
-  AppendRow(expected, 5, "movie");
-  if (GetParam().error_message) Append(expected, {"Beep", kUnreadable});
-  Append(expected, {"Beep", "Close", "SetVisible 1"});
+  Append(expected, {Tool(2)});
+  Append(expected, GetParam().tail);
   EXPECT_EQ(log_, expected);
-  EXPECT_EQ(table_.HandedOver(), 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ToolEndTest,
-                         ::testing::Values(EndCase{"ExitZero", ToolRun{true, 0}, false},
-                                           EndCase{"ExitOne", ToolRun{true, 1}, true},
-                                           EndCase{"ExitTwo", ToolRun{true, 2}, true},
-                                           EndCase{"ExitFour", ToolRun{true, 4}, true},
-                                           EndCase{"Crashed", ToolRun{true, 0xC0000005u}, true},
-                                           EndCase{"WaitFailed", ToolRun{true, 0, true}, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ends, FailedFileTest,
+    ::testing::Values(
+        FailedFileCase{"Cancelled",
+                       ToolRun{true, 0, false, true},
+                       {"SetRunFlag 0", "StepCounter music -1", "Beep", kUnreadable, "Beep",
+                        "Close", "SetVisible 1"}},
+        FailedFileCase{"NoITunes",
+                       ToolRun{true, kToolExitNoITunes},
+                       {"Beep", kNoITunes, "Beep", kUnreadable, "Close", "SetVisible 1"}},
+        FailedFileCase{"ToolMissing",
+                       ToolRun{false},
+                       {"Beep", kNoTool, "Beep", kUnreadable, "Close", "SetVisible 1"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BackupRunnerTest, AMissingToolEndsTheRunAndKeepsTheRowForLater) {
-  launcher_.runs[2].started = false;
-  runner_.RunBackup();
-  CallLog expected = Opening(3, 2);
-  AppendRow(expected, 1, "music");
-  Append(expected, {Tool(2), "Beep", kNoTool, "Close", "SetVisible 1"});
-  EXPECT_EQ(log_, expected);
-  EXPECT_EQ(table_.HandedOver(), 1);
-  EXPECT_EQ(progress_.music, 2);
+// How the playlists call ends, and what the run makes of it; the rows stay done whatever.
+struct PlaylistsCase {
+  const char* name;
+  ToolRun call;
+  CallLog ending;  // the calls after it
+};
 
-  log_.clear();  // the tool is put in place and the user presses start again
+class PlaylistsEndTest : public BackupRunnerTest,
+                         public ::testing::WithParamInterface<PlaylistsCase> {};
+
+TEST_P(PlaylistsEndTest, EndsTheRunWithTheRowsDone) {
+  launcher_.runs[6] = GetParam().call;
   runner_.RunBackup();
-  EXPECT_EQ(log_.at(3), "SetCounter music 2");
-  EXPECT_EQ(log_.at(8), Tool(2));
-  EXPECT_EQ(launcher_.calls(), 2 + 4);
+  CallLog ending = {kRestoringPlaylists, kPlaylists};
+  Append(ending, GetParam().ending);
+  EXPECT_EQ(log_, RunFrom(1, ending));
   EXPECT_EQ(table_.HandedOver(), 5);
-}
-
-TEST_F(BackupRunnerTest, NoITunesEndsTheRunAndTheNextRunRetriesTheRow) {
-  launcher_.runs[2].exit_code = kToolExitNoITunes;
-  runner_.RunBackup();
-  CallLog expected = Opening(3, 2);
-  AppendRow(expected, 1, "music");
-  Append(expected, {Tool(2), "Beep", kNoITunes, "Close", "SetVisible 1"});
-  EXPECT_EQ(log_, expected);
-  EXPECT_EQ(table_.HandedOver(), 1);
+  EXPECT_FALSE(progress_.shown);
+  EXPECT_TRUE(fields_.visible);
 
   log_.clear();
   runner_.RunBackup();
-  expected = Opening(2, 2);
-  AppendRow(expected, 2, "music");
-  AppendRow(expected, 3, "music");
-  AppendRow(expected, 4, "movie");
-  AppendRow(expected, 5, "movie");
-  Append(expected, {"Beep", "Close", "SetVisible 1"});
-  EXPECT_EQ(log_, expected);
+  EXPECT_EQ(log_, (CallLog{"Beep", kAllDone}));
+}
+
+const CallLog kUnreadableEnd = {"Beep", kUnreadable, "Beep", "Close", "SetVisible 1"};
+const CallLog kNoITunesEnd = {"Beep", kNoITunes, "Beep", "Close", "SetVisible 1"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, PlaylistsEndTest,
+    ::testing::Values(
+        PlaylistsCase{"Restored", ToolRun{true, kToolExitAdded}, {"Beep", "Close", "SetVisible 1"}},
+        PlaylistsCase{"Failed", ToolRun{true, kToolExitImportFailed}, kUnreadableEnd},
+        PlaylistsCase{"NoDatabase", ToolRun{true, kToolExitNoSuchFile}, kUnreadableEnd},
+        PlaylistsCase{"TimedOut", ToolRun{true, kToolExitAddTimedOut}, kUnreadableEnd},
+        PlaylistsCase{"Crashed", ToolRun{true, 0xC0000005u}, kUnreadableEnd},
+        PlaylistsCase{"WaitFailed", ToolRun{true, 0, true}, kUnreadableEnd},
+        PlaylistsCase{"NoITunes", ToolRun{true, kToolExitNoITunes}, kNoITunesEnd},
+        PlaylistsCase{"LostAfterAdd", ToolRun{true, kToolExitLostAfterAdd}, kNoITunesEnd},
+        PlaylistsCase{
+            "ToolMissing", ToolRun{false}, {"Beep", kNoTool, "Beep", "Close", "SetVisible 1"}},
+        PlaylistsCase{"Cancelled",
+                      ToolRun{true, kToolExitAdded, false, true},
+                      {"SetRunFlag 0", "Beep", "Close", "SetVisible 1"}},
+        PlaylistsCase{"FailedThenCancelled",
+                      ToolRun{true, kToolExitImportFailed, false, true},
+                      {"SetRunFlag 0", "Beep", kUnreadable, "Beep", "Close", "SetVisible 1"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BackupRunnerTest, TheiTunesMessageOfThePlaylistsCallComesBeforeAFailedFile) {
+  launcher_.runs[3].exit_code = kToolExitImportFailed;
+  launcher_.runs[6].exit_code = kToolExitNoITunes;
+  runner_.RunBackup();
+  EXPECT_EQ(log_, RunFrom(1, {kRestoringPlaylists, kPlaylists, "Beep", kNoITunes, "Beep",
+                              kUnreadable, "Beep", "Close", "SetVisible 1"}));
 }
 
 TEST_F(BackupRunnerTest, AnErrorOutsideTheToolStepsEndsTheRun) {
@@ -351,6 +480,13 @@ TEST(BuildToolCommandLineTest, JoinsTheToolNameAndBothCellsWhole) {
             "libinsert.exe \"E:\\iPod_Control\\a b.mp3\"");
   const std::string folder = "\"E:\\" + std::string(4000, 'x') + "\\";
   EXPECT_EQ(BuildToolCommandLine(folder, "y.mp3\""), "libinsert.exe " + folder + "y.mp3\"");
+}
+
+TEST(BuildPlaylistsCommandLineTest, QuotesTheScanRoot) {
+  EXPECT_EQ(BuildPlaylistsCommandLine("E:\\iPod_Control"),
+            "libinsert.exe /playlists \"E:\\iPod_Control\"");
+  EXPECT_EQ(BuildPlaylistsCommandLine("Z:\\iPod_Control"),
+            "libinsert.exe /playlists \"Z:\\iPod_Control\"");
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ struct ToolRun {
   bool started = true;
   std::uint32_t exit_code = 0;
   bool wait_fails = false;          // RunHidden throws, as when waiting for the process fails
-  bool user_closes_window = false;  // the progress window's "×" is pressed during the wait
+  bool user_presses_close = false;  // the progress window's "×" is pressed during the wait
 };
 
 class FakeLauncher : public ProcessLauncher {
@@ -27,10 +27,10 @@ class FakeLauncher : public ProcessLauncher {
   ProcessOutcome RunHidden(const std::string& command_line) override {
     log_.push_back("RunHidden " + command_line);
     const ToolRun run = runs[++calls_];
-    if (run.user_closes_window) {
-      // What the close button does while the run handles the waiting messages.
+    if (run.user_presses_close) {
+      // What the close button does while the run handles the waiting messages; the window
+      // stays, showing that the run stops, until the run closes it.
       progress_.SetRunFlag(0);
-      progress_.Close();
     }
     if (run.wait_fails) throw std::runtime_error("wait failed");
     return {run.started, run.exit_code};

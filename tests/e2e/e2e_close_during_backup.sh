@@ -27,8 +27,12 @@ kill -0 "$E2E_MAIN_PID" 2>/dev/null || e2e_fail "the program ended before the ru
 e2e_probe progress
 e2e_expect "progress window after the close" "${PROBE[visible]}" 1
 
-# The run goes on with every file; when it has returned, the program ends.
-e2e_wait_for "run to its end" e2e_end_tools_until_exit
+# The run goes on with every file; when it has returned, the program ends. Each tool is ended
+# only once it has logged its file: one ended before that would never be seen.
+for ((i = 1; i <= ${#E2E_DEVICE_ORDER[@]}; i++)); do
+  e2e_wait_for "tool $i" e2e_tool_log_has_lines "$i"
+  e2e_end_tools
+done
 e2e_wait_exit
 e2e_expect "tools started" "$(e2e_tool_log_lines)" "${#E2E_DEVICE_ORDER[@]}"
 e2e_log "passed"

@@ -42,13 +42,18 @@ faults_expect_each_once() {
   e2e_expect "distinct paths" "$distinct" "$1"
 }
 
-# faults_expect_dialog TEXT: a message box of the program shows TEXT; it is dismissed.
+# faults_expect_dialog TEXT [NEXT]: a message box of the program shows TEXT; it is dismissed,
+# and either no box is left or the next one shows NEXT.
 faults_expect_dialog() {
   e2e_wait_for "message box" e2e_probe_is dialog found 1
   e2e_expect "box caption" "${PROBE[caption]}" "音★箱"
   e2e_expect "box text" "${PROBE[text]}" "$1"
   e2e_probe dismiss
-  e2e_wait_for "message box gone" e2e_probe_is dialog found 0
+  e2e_wait_for "message box gone" faults_dialog_gone_or_reads "${2-}"
+}
+faults_dialog_gone_or_reads() {
+  e2e_probe dialog
+  [ "${PROBE[found]-}" = 0 ] || { [ -n "$1" ] && [ "${PROBE[text]-}" = "$1" ]; }
 }
 
 # faults_count: the number of files the main window's count field shows ("<n> ファイル").
@@ -130,3 +135,32 @@ faults_counters_equal() {
   differing=$(compare -metric AE "$E2E_WORK/music.png" "$E2E_WORK/movie.png" null: 2>&1 || true)
   [ "$differing" = 0 ]
 }
+
+# faults_press_start [TEXT...]: presses the start button, dismisses the message boxes the run
+# shows on its way, which must read the TEXTs in order, and returns once that run has ended
+# with the main window back and the progress window gone.
+faults_press_start() {
+  local before
+  before=$(e2e_trace_count "backup ended")
+  e2e_click_main "${E2E_START_BUTTON[@]}"
+  while [ $# -gt 0 ]; do
+    faults_expect_dialog "$1" "${2-}"
+    shift
+  done
+  faults_wait_run_end "$before"
+}
+
+# faults_wait_run_end RUNS: waits until more than RUNS runs have ended, then checks that no
+# message box is left open and the windows are as after a run.
+faults_wait_run_end() {
+  e2e_wait_for "end of the run" faults_runs_above "$1"
+  e2e_probe dialog
+  e2e_expect "message box left open" "${PROBE[found]}" 0
+  e2e_probe main
+  e2e_expect "main window after the run" "${PROBE[visible]}" 1
+  e2e_probe progress
+  e2e_expect "progress window after the run" "${PROBE[visible]}" 0
+}
+
+# faults_cancel_taken: the progress window's "×" has been handled: the window is hidden.
+faults_cancel_taken() { e2e_probe_is progress visible 0; }

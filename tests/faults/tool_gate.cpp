@@ -7,10 +7,15 @@
 //   crash_on.txt     run the stand-in told to crash (LIBINSERT_CRASH=1)
 //   hang_on.txt      run the stand-in told never to end (LIBINSERT_HANG=1); ending that
 //                    stand-in (libinsert_standin.exe) ends this program with its exit code
+//   exit_on.txt      holds "<code> <text>": a start whose command line holds the text appends
+//                    it to exit_on.log and ends at once with that exit code
+//   hold_on.txt      append the command line to hold_on.log, wait until hold_on.txt is
+//                    removed, then go on as below (a test acts while the tool is in hand)
 // Otherwise it runs the stand-in import tool libinsert_standin.exe beside it with the very
 // same command line and start-up information, and ends with the stand-in's exit code.
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "core/tool_exit_codes.h"
@@ -58,6 +63,21 @@ void AppendLine(const std::string& path, const std::string& line) {
   CloseHandle(file);
 }
 
+bool Exists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// exit_on.txt: the exit code and the text after it, or false when it does not apply.
+bool ExitSwitch(const std::string& switch_file, const std::string& command_line, int& code) {
+  std::string content;
+  if (!ReadWhole(switch_file, content)) return false;
+  const std::size_t blank = content.find(' ');
+  const std::string text = blank == std::string::npos ? "" : content.substr(blank + 1);
+  if (command_line.find(text) == std::string::npos) return false;
+  code = std::atoi(content.substr(0, blank).c_str());
+  return true;
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -65,7 +85,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   std::string command_line = GetCommandLineA();
   if (SwitchedOn(folder + "itunes_down.txt", command_line)) {
     AppendLine(folder + "itunes_down.log", command_line + "\n");
-    return tunesafe::kToolExitNoITunes;
+    return static_cast<int>(tunesafe::kToolExitNoITunes);
+  }
+  if (int code = 0; ExitSwitch(folder + "exit_on.txt", command_line, code)) {
+    AppendLine(folder + "exit_on.log", command_line + "\n");
+    return code;
+  }
+  if (SwitchedOn(folder + "hold_on.txt", command_line)) {
+    AppendLine(folder + "hold_on.log", command_line + "\n");
+    while (Exists(folder + "hold_on.txt")) Sleep(20);
   }
   if (SwitchedOn(folder + "crash_on.txt", command_line)) {
     SetEnvironmentVariableA("LIBINSERT_CRASH", "1");

@@ -10,6 +10,7 @@
 #include "core/media_table.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/win32_code_page.h"
+#include "platform/win32/win32_drive_system.h"
 #include "platform/win32/win32_process_launcher.h"
 #include "tests/core/fakes.h"
 #include "tests/win32/test_tree.h"
@@ -23,6 +24,7 @@ using ::testing::IsEmpty;
 
 const char kLog[] = "R:\\run\\libinsert.log";
 const char kDoneLog[] = "R:\\run\\done.log";
+const char kPlaylistsLog[] = "R:\\run\\playlists.log";
 const std::string kSoHyo = "\x83\x5C\x95\x5C";  // ソ表
 
 // Sets environment variables for the tools started in one test and restores them after.
@@ -49,6 +51,7 @@ class LauncherTest : public ::testing::Test {
     MakeFolder("R:\\run");
     environment_.Set("LIBINSERT_LOG", kLog);
     environment_.Set("LIBINSERT_DONE_LOG", kDoneLog);
+    environment_.Set("LIBINSERT_PLAYLISTS_LOG", kPlaylistsLog);
     handles_before_ = LiveHandleCount();
   }
   void TearDown() override {
@@ -60,7 +63,7 @@ class LauncherTest : public ::testing::Test {
   int handles_before_ = 0;
 };
 
-TEST_F(LauncherTest, HandsEveryRowOverHiddenWithItsWholeCommandLineInOrder) {
+TEST_F(LauncherTest, HandsEveryRowOverHiddenWithItsWholeCommandLineInOrderThenThePlaylists) {
   const Win32CodePage code_page;
   MediaTable table(code_page);
   table.PrepareTable();
@@ -74,15 +77,19 @@ TEST_F(LauncherTest, HandsEveryRowOverHiddenWithItsWholeCommandLineInOrder) {
   CallLog log;
   FakeProgressSink progress(log);
   FakeMainFields fields(log);
+  fields.scan_root = "Q:\\iPod_Control";
   FakeAlerts alerts(log);
+  Win32DriveSystem drives;
   Win32ProcessLauncher launcher;
-  BackupRunner(table, progress, fields, launcher, alerts).RunBackup();
+  BackupRunner(table, progress, fields, drives, launcher, alerts).RunBackup();
 
   EXPECT_THAT(ReadLines(kLog),
               ElementsAre("show=0|libinsert.exe \"" + deep + kSoHyo + ".mp3\"",
                           "show=0|libinsert.exe \"Q:\\iPod_Control\\a b.m4a\"",
                           "show=0|libinsert.exe \"Q:\\iPod_Control\\" + long_name + "\""));
   EXPECT_EQ(ReadLines(kDoneLog).size(), 3u);  // each tool ended before the next began
+  EXPECT_THAT(ReadLines(kPlaylistsLog),
+              ElementsAre("show=0|libinsert.exe /playlists \"Q:\\iPod_Control\""));
   EXPECT_EQ(progress.music, 0);
   EXPECT_EQ(progress.movie, 0);
   EXPECT_EQ(std::count(log.begin(), log.end(), "Beep"), 1);
@@ -187,17 +194,19 @@ TEST_F(LauncherTest, ACancelDuringTheWaitLetsTheToolEndAndStartsNoOther) {
   FakeProgressSink progress(log);
   FakeMainFields fields(log);
   FakeAlerts alerts(log);
+  Win32DriveSystem drives;
   Win32ProcessLauncher launcher;
   // Slow enough that the tool is still running when the posted message is handled.
   environment_.Set("LIBINSERT_DELAY_MS", "1500");
   CancelWindow window(progress);
   window.PostCancel();
 
-  BackupRunner(table, progress, fields, launcher, alerts).RunBackup();
+  BackupRunner(table, progress, fields, drives, launcher, alerts).RunBackup();
 
   EXPECT_EQ(progress.run_flag, 0);
   EXPECT_THAT(ReadLines(kLog), ElementsAre("show=0|libinsert.exe \"Q:\\1.mp3\""));
   EXPECT_EQ(ReadLines(kDoneLog).size(), 1u) << "the run returned before the tool had ended";
+  EXPECT_THAT(ReadLines(kPlaylistsLog), IsEmpty());
   EXPECT_TRUE(fields.visible);
 }
 

@@ -55,7 +55,9 @@ class StandInTest : public ::testing::Test {
     SetEnvironmentVariableA("LIBINSERT_LOG", kLog);
   }
   void TearDown() override {
-    for (const char* name : {"LIBINSERT_LOG", "LIBINSERT_COPY_TO", "LIBINSERT_HANG"}) {
+    for (const char* name :
+         {"LIBINSERT_LOG", "LIBINSERT_COPY_TO", "LIBINSERT_HANG", "LIBINSERT_CHECK_FILE",
+          "LIBINSERT_EXIT_CODE", "LIBINSERT_PLAYLISTS_LOG", "LIBINSERT_PLAYLISTS_EXIT_CODE"}) {
       SetEnvironmentVariableA(name, nullptr);
     }
     EmptyTestDrives();
@@ -124,6 +126,31 @@ TEST_F(StandInTest, AHangingToolIsStillRunningAfterItHasLogged) {
   EXPECT_EQ(WaitForSingleObject(process.Get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
   TerminateProcess(process.Get(), 1);
   WaitForSingleObject(process.Get(), INFINITE);
+}
+
+TEST_F(StandInTest, ThePlaylistsCallHasALogAndAnExitCodeOfItsOwn) {
+  SetEnvironmentVariableA("LIBINSERT_PLAYLISTS_LOG", "R:\\tool\\playlists.log");
+  SetEnvironmentVariableA("LIBINSERT_PLAYLISTS_EXIT_CODE", "5");
+  SetEnvironmentVariableA("LIBINSERT_EXIT_CODE", "1");  // for files only
+  const WORD hidden = SW_HIDE;
+  const std::string call = "libinsert.exe /playlists \"Q:\\iPod_Control\"";
+  EXPECT_EQ(RunTool(call, &hidden), 5u);
+  EXPECT_EQ(RunTool("libinsert.exe \"Q:\\a.mp3\"", &hidden), 1u);
+  EXPECT_THAT(ReadLines("R:\\tool\\playlists.log"), ElementsAre("show=0|" + call));
+  EXPECT_THAT(ReadLines(kLog), ElementsAre("show=0|libinsert.exe \"Q:\\a.mp3\""));
+}
+
+TEST_F(StandInTest, TellsAMissingFileWhenToldToCheck) {
+  SetEnvironmentVariableA("LIBINSERT_CHECK_FILE", "1");
+  MakeFile("R:\\src\\a.mp3", "media");
+  struct Case {
+    const char* path;
+    DWORD exit_code;
+  };
+  for (const Case& c : {Case{"R:\\src\\a.mp3", 0}, Case{"R:\\src\\gone.mp3", 2}, Case{"R:\\src", 2},
+                        Case{"S:\\iPod_Control\\a.mp3", 2}}) {
+    EXPECT_EQ(RunTool(std::string("libinsert.exe \"") + c.path + "\""), c.exit_code) << c.path;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // A stand-in for the import tool, for the tests and the demo: it adds nothing to any library.
-// It appends one line to its log for every start and can be told, through the environment, to
-// be slow, fail, crash, hang, or copy the file it is given.
+// It appends one line to its log for every start with a file and can be told, through the
+// environment, to be slow, fail, crash, hang, or copy the file it is given. A start as
+// `libinsert.exe /playlists "<scan root>"` (the playlists call after a run) is logged to a log
+// of its own and heeds only the LIBINSERT_PLAYLISTS_* settings.
 //
 // Log line (one per start, written by a single append, so lines of tools that run side by
 // side never mix):
@@ -21,10 +23,18 @@
 //                                normal end, so a test can tell the tool had ended
 //   LIBINSERT_CRASH=1          end by an access violation after logging
 //   LIBINSERT_HANG=1           never end
+//   LIBINSERT_CHECK_FILE=1     after the delay, exit with 2 when the argument names no file,
+//                                as the real tool does (a device pulled out meanwhile)
+//   LIBINSERT_PLAYLISTS_LOG    the playlists call's log; default libinsert_playlists.log
+//                                beside this program
+//   LIBINSERT_PLAYLISTS_DELAY_MS  the playlists call waits this long after logging
+//   LIBINSERT_PLAYLISTS_EXIT_CODE the playlists call's exit code (default 0)
 #include <windows.h>
 
 #include <cstdlib>
 #include <string>
+
+#include "core/tool_exit_codes.h"
 
 namespace {
 
@@ -77,12 +87,25 @@ std::string NameOf(const std::string& path) {
   return path.substr(start);
 }
 
-std::string DefaultLogPath() {
+// The log named by the variable, or the file of that name beside this program.
+std::string LogPath(const char* variable, const char* default_name) {
+  if (std::string path = Env(variable); !path.empty()) return path;
   char buffer[MAX_PATH * 4];
   const DWORD length = GetModuleFileNameA(nullptr, buffer, sizeof(buffer));
   const std::string program(buffer, length);
   const std::string name = NameOf(program);
-  return program.substr(0, program.size() - name.size()) + "libinsert.log";
+  return program.substr(0, program.size() - name.size()) + default_name;
+}
+
+bool IsPlaylistsCall(const std::string& argument) {
+  const std::string option = "/playlists";
+  return argument.compare(0, option.size(), option) == 0 &&
+         (argument.size() == option.size() || IsBlank(argument[option.size()]));
+}
+
+bool IsFile(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 // FILE_APPEND_DATA without FILE_WRITE_DATA: every write goes to the end of the file at once.
@@ -108,9 +131,14 @@ std::string ShowState() {
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   const std::string command_line = GetCommandLineA();
-  const std::string log = Env("LIBINSERT_LOG");
+  const std::string argument = ArgumentOf(command_line);
   const std::string line = "show=" + ShowState() + "|" + command_line + "\n";
-  AppendLine(log.empty() ? DefaultLogPath() : log, line);
+  if (IsPlaylistsCall(argument)) {
+    AppendLine(LogPath("LIBINSERT_PLAYLISTS_LOG", "libinsert_playlists.log"), line);
+    Sleep(EnvNumber("LIBINSERT_PLAYLISTS_DELAY_MS", 0));
+    return static_cast<int>(EnvNumber("LIBINSERT_PLAYLISTS_EXIT_CODE", 0));
+  }
+  AppendLine(LogPath("LIBINSERT_LOG", "libinsert.log"), line);
 
   if (Env("LIBINSERT_CRASH") == "1") {
     // The filter ends the process with the fault's code (0xC0000005) instead of starting the
@@ -129,8 +157,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     delay += static_cast<DWORD>(std::rand() % (most + 1));
   }
   if (delay > 0) Sleep(delay);
+  if (Env("LIBINSERT_CHECK_FILE") == "1" && !IsFile(argument)) {
+    return static_cast<int>(tunesafe::kToolExitNoSuchFile);
+  }
 
-  const std::string argument = ArgumentOf(command_line);
   if (const std::string folder = Env("LIBINSERT_COPY_TO"); !folder.empty() && !argument.empty()) {
     const bool has_separator = folder.back() == '\\' || folder.back() == '/';
     const std::string target = folder + (has_separator ? "" : "\\") + NameOf(argument);
