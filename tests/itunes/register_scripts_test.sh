@@ -16,6 +16,7 @@ printf 'ID3 script test' >"$work/音楽/曲.mp3"
 trap '"$here/unregister.sh" "$WINEPREFIX" >/dev/null; rm -rf "$work"' EXIT
 export ITUNES_STANDIN_LIBRARY='R:\itunes_script_test\library'
 export ITUNES_STANDIN_LOG='R:\itunes_script_test\standin.log'
+export ITUNES_STANDIN_STATE='R:\itunes_script_test\state.json'
 
 fail() {
   echo "FAIL: $*" >&2
@@ -31,7 +32,7 @@ import_song() {
 "$here/register.sh" "$WINEPREFIX" "$dll"
 rc=$(import_song)
 [ "$rc" -eq 0 ] || fail "after register.sh: exit code $rc, expected 0"
-cmp -s "$work/音楽/曲.mp3" "$work/library/曲.mp3" || fail "after register.sh: no copy in the library"
+cmp -s "$work/音楽/曲.mp3" "$work/library/音楽/曲.mp3" || fail "after register.sh: no copy in the library"
 grep -qx 'unload	0' "$work/standin.log" || fail "after register.sh: objects left alive"
 
 "$here/unregister.sh" "$WINEPREFIX"
