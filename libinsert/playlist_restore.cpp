@@ -91,12 +91,27 @@ class LibraryIndex {
   std::unordered_multimap<std::wstring, std::pair<TrackIdentity, PersistentId>> by_identity_;
 };
 
+// A playlist's Kind: the library playlist is 1, a user playlist 2.
+constexpr long kUserPlaylist = 2;
+
+// The library source's playlists as they are now (a collection may not follow later changes).
+Object PlaylistsOf(IDispatch* source) {
+  Object playlists = GetObject(source, L"Playlists");
+  if (!playlists) throw AutomationError(E_FAIL);
+  return playlists;
+}
+
 // The user playlist of `id`, found among the library source's playlists.
-Object PlaylistById(IDispatch* application, IDispatch* playlists, PersistentId id) {
+Object PlaylistById(IDispatch* application, IDispatch* source, PersistentId id) {
+  const Object playlists_now = PlaylistsOf(source);
+  IDispatch* const playlists = playlists_now.Get();
   const long count = GetLong(playlists, L"Count");
   for (long i = 1; i <= count; ++i) {
     Object playlist = ItemAt(playlists, i);
-    if (playlist && PersistentIdOf(application, playlist.Get()) == id) return playlist;
+    if (playlist && GetLong(playlist.Get(), L"Kind") == kUserPlaylist &&
+        PersistentIdOf(application, playlist.Get()) == id) {
+      return playlist;
+    }
   }
   return Object();
 }
@@ -107,7 +122,9 @@ bool NameTaken(IDispatch* playlists, const std::wstring& name) {
 
 // The name of a new playlist for the iPod's `name`: the name itself, unless a playlist of the
 // user's has it.
-std::wstring FreeName(IDispatch* playlists, const std::wstring& name) {
+std::wstring FreeName(IDispatch* source, const std::wstring& name) {
+  const Object playlists_now = PlaylistsOf(source);
+  IDispatch* const playlists = playlists_now.Get();
   if (!NameTaken(playlists, name)) return name;
   std::wstring candidate = name + L" (iPod)";
   for (int n = 2; NameTaken(playlists, candidate); ++n) {
@@ -116,19 +133,19 @@ std::wstring FreeName(IDispatch* playlists, const std::wstring& name) {
   return candidate;
 }
 
-void RestoreOne(IDispatch* application, IDispatch* library_tracks, IDispatch* playlists,
+void RestoreOne(IDispatch* application, IDispatch* library_tracks, IDispatch* source,
                 const IpodPlaylist& wanted, const std::vector<PersistentId>& entries,
                 PlaylistRecord* made) {
   // This tool's playlist from an earlier run is made again from scratch: iTunes has no call to
   // empty or reorder one.
   std::optional<std::wstring> name;
   if (const std::optional<MadePlaylist> earlier = made->Find(wanted.record_name)) {
-    if (const Object old = PlaylistById(application, playlists, earlier->persistent_id)) {
+    if (const Object old = PlaylistById(application, source, earlier->persistent_id)) {
       name = GetText(old.Get(), L"Name");
       CallVoid(old.Get(), L"Delete");
     }
   }
-  if (!name) name = FreeName(playlists, wanted.name);
+  if (!name) name = FreeName(source, wanted.name);
   const Object created = CallWithText(application, L"CreatePlaylist", *name);
   if (!created) throw AutomationError(E_FAIL);
   made->Store(wanted.record_name, MadePlaylist{*name, PersistentIdOf(application, created.Get())});
@@ -149,8 +166,7 @@ int Restore(IDispatch* application, const ReachedSignal& reached,
     const ImportRecord record(data_folder);
     const LibraryIndex index(application, library_tracks.Get());
     const Object source = GetObject(application, L"LibrarySource");
-    const Object playlists = source ? GetObject(source.Get(), L"Playlists") : Object();
-    if (!playlists) return kToolExitImportFailed;
+    if (!source) return kToolExitImportFailed;
     PlaylistRecord made(data_folder);
     for (const IpodPlaylist& playlist : wanted) {
       std::vector<PersistentId> entries;
@@ -160,7 +176,7 @@ int Restore(IDispatch* application, const ReachedSignal& reached,
         }
       }
       if (entries.empty()) continue;  // none of its tracks is in the library
-      RestoreOne(application, library_tracks.Get(), playlists.Get(), playlist, entries, &made);
+      RestoreOne(application, library_tracks.Get(), source.Get(), playlist, entries, &made);
     }
     return kToolExitAdded;
   } catch (const AutomationError& error) {

@@ -31,6 +31,7 @@ constexpr char kLibraryUtf8[] = "R:\\itunes_test\\library";
 constexpr wchar_t kLog[] = L"R:\\itunes_test\\standin.log";
 constexpr wchar_t kState[] = L"R:\\itunes_test\\state.json";
 // Each run starts from an empty library: the stand-in finds no state file.
+constexpr wchar_t kAppData[] = L"R:\\itunes_test\\appdata";
 constexpr char kNoState[] = "state-missing\tR:\\itunes_test\\state.json";
 
 // ソ表.mp3 in 音楽: both characters of ソ表 end in the byte 0x5C, the path separator.
@@ -66,7 +67,8 @@ class LibinsertTest : public ::testing::Test {
                     const std::string& current_dir = "") {
     Settings all = {{L"ITUNES_STANDIN_LOG", kLog},
                     {L"ITUNES_STANDIN_LIBRARY", kLibrary},
-                    {L"ITUNES_STANDIN_STATE", kState}};
+                    {L"ITUNES_STANDIN_STATE", kState},
+                    {L"LOCALAPPDATA", kAppData}};
     all.insert(all.end(), settings.begin(), settings.end());
     const ScopedEnvironment environment(all);
     return RunToEnd("\"" + LibinsertExe() + "\" " + arguments, current_dir);
@@ -82,6 +84,7 @@ class LibinsertTest : public ::testing::Test {
     std::filesystem::remove_all(kLibrary);
     std::filesystem::remove(kLog);
     std::filesystem::remove(kState);
+    std::filesystem::remove_all(kAppData);
   }
 
   // The library's copy of a device file: <library>\<its last folder>\<its name>.
@@ -97,7 +100,14 @@ class LibinsertTest : public ::testing::Test {
     Lines lines = {"load", kNoState, "create", "LibraryPlaylist",
                    "AddFile\t" + std::string(kDeviceUtf8) + "\\" + relative_utf8};
     lines.insert(lines.end(), busy_reads, "InProgress\t1");
-    const Lines rest = {"added\t" + CopyUtf8(relative_utf8), "InProgress\t0", "Tracks", "Count\t1",
+    // The new track: its place (on the device or copied) and its persistent id for the record.
+    const Lines rest = {"added\t" + CopyUtf8(relative_utf8),
+                        "InProgress\t0",
+                        "Tracks",
+                        "Count\t1",
+                        "Item\t1",
+                        "Location",
+                        "GetITObjectPersistentIDs\tobject",
                         "unload\t0"};
     lines.insert(lines.end(), rest.begin(), rest.end());
     return lines;
@@ -220,12 +230,15 @@ TEST_F(LibinsertTest, RefusesAMissingArgumentOrFileWithoutStartingITunes) {
   }
 }
 
+// Unreachable before anything was sent, and lost after iTunes took the file, are told apart:
+// the row stays for the next run either way, but only the first means iTunes is not there.
 TEST_F(LibinsertTest, ReportsAnITunesThatCannotBeReached) {
   struct Case {
     const char* what;
     std::optional<std::wstring> server;  // none: "iTunes.Application" is not registered
     Settings settings;
     Lines log;
+    unsigned long exit_code = tunesafe::kToolExitNoITunes;
   };
   const Case cases[] = {
       {"not registered", std::nullopt, {}, {}},
@@ -238,7 +251,8 @@ TEST_F(LibinsertTest, ReportsAnITunesThatCannotBeReached) {
        StandInDll(),
        {{L"ITUNES_STANDIN_FAIL", L"quit"}},
        {"load", kNoState, "create", "LibraryPlaylist",
-        "AddFile\t" + std::string(kDeviceUtf8) + "\\" + kSongUtf8, "disconnected", "unload\t0"}},
+        "AddFile\t" + std::string(kDeviceUtf8) + "\\" + kSongUtf8, "disconnected", "unload\t0"},
+       tunesafe::kToolExitLostAfterAdd},
   };
   AddDeviceFile(kSongUtf8, "ID3");
   for (const Case& c : cases) {
@@ -250,7 +264,7 @@ TEST_F(LibinsertTest, ReportsAnITunesThatCannotBeReached) {
     const ProcessResult result = Run(Quoted(DeviceAnsi(kSongAnsi)), c.settings);
 
     ASSERT_TRUE(result.ended);
-    EXPECT_EQ(result.exit_code, tunesafe::kToolExitNoITunes);
+    EXPECT_EQ(result.exit_code, c.exit_code);
     EXPECT_EQ(Log(), c.log);
   }
 }

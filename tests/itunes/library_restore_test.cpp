@@ -81,10 +81,11 @@ TEST_F(LibraryRestoreTest, RestoresHistoryAndTheTagsTheFileLacksButNeverItsOwn) 
   b.size = static_cast<std::uint32_t>(tagged.size());
   b.rating = 40;
   database.tracks = {a, b};
-  // Since the last sync the iPod played A twice more, last on 2024-06-01, and skipped it once.
+  // Since the last sync the iPod played A twice more, last on 2024-06-01, skipped it once and
+  // rated it five stars; its Play Counts entries hold each track's rating as it is now.
   WriteDatabase(database, {},
-                {{2, MacTimeOf(2024, 6, 1, 22, 30, 0), 0, 1, MacTimeOf(2024, 5, 31, 12, 0, 0)},
-                 {0, 0, 0, 0, 0}});
+                {{2, MacTimeOf(2024, 6, 1, 22, 30, 0), 100, 1, MacTimeOf(2024, 5, 31, 12, 0, 0)},
+                 {0, 0, 40, 0, 0}});
 
   EXPECT_EQ(ImportFile(kFileA), kToolExitAdded);
   EXPECT_EQ(ImportFile(kFileB), kToolExitAdded);
@@ -97,7 +98,7 @@ TEST_F(LibraryRestoreTest, RestoresHistoryAndTheTagsTheFileLacksButNeverItsOwn) 
   EXPECT_EQ(ra["album_artist"], "Ann & Co");
   EXPECT_EQ(ra["genre"], "Pop");
   EXPECT_EQ(ra["track_number"], 3);
-  EXPECT_EQ(ra["rating"], 80);
+  EXPECT_EQ(ra["rating"], 100);
   EXPECT_EQ(ra["played_count"], 7);
   EXPECT_EQ(ra["played_date"], "2024-06-01T22:30:00");
   EXPECT_EQ(ra["skipped_count"], 3);

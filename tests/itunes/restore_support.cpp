@@ -111,7 +111,8 @@ void RestoreTest::WriteState(const Json& state) const {
 
 std::vector<Json> RestoreTest::TracksNamed(const std::string& name) const {
   std::vector<Json> found;
-  for (const Json& track : State()["tracks"]) {
+  const Json state = State();
+  for (const Json& track : state["tracks"]) {
     if (track.value("name", "") == name) found.push_back(track);
   }
   return found;
