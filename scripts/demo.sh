@@ -41,8 +41,6 @@ program_dir="$TUNESAFE_CACHE/demo-program"
 itunes_dir="$TUNESAFE_CACHE/demo-itunes"
 itunes_log="$demo_out/itunes_standin.log"
 itunes_state="$demo_out/itunes_standin.json"
-# libinsert.exe's record of what it imported: a fresh user for every demo, as the library is.
-tool_data="$demo_out/appdata"
 library_view="$root/tests/chain/library_view.py"
 
 make_demo_prefix() {
@@ -175,6 +173,9 @@ install_import_tool() {
   mkdir -p "$itunes_dir"
   cp "$build_dir/tests/itunes/itunes_standin.dll" "$itunes_dir/"
   "$root/tests/itunes/register.sh" "$WINEPREFIX" "$itunes_dir/itunes_standin.dll" >/dev/null
+  # The tool's record of what it imported (in the user's local application data) starts empty,
+  # as the library does.
+  rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Local/Tunesafe
   # The server register.sh started may have opened its desktop without a display (headless,
   # before Xvfb): the program would then get no window. The next start gets a fresh one.
   wineserver -k 2>/dev/null || true
@@ -182,7 +183,6 @@ install_import_tool() {
   export ITUNES_STANDIN_LOG="Z:${itunes_log//\//\\}"
   export ITUNES_STANDIN_STATE="Z:${itunes_state//\//\\}"
   export ITUNES_STANDIN_DELAY_MS=150
-  export LOCALAPPDATA="Z:${tool_data//\//\\}"
 }
 
 # How many events of one kind ("AddFile", "added") the stand-in logged.
@@ -228,10 +228,11 @@ print_library() {
       { echo "demo: the library's copy of $f differs from the device file"; ok=1; }
   done < <(device_media)
   check "the database's tracks" \
-    "$(grep -F -f <(cut -d'|' -f1 <<<"$expected_database_tracks" | sed 's/$/|/') <<<"$tracks")" \
-    "$expected_database_tracks" || ok=1
+    "$(grep -F -f <(cut -d'|' -f1 <<<"$expected_database_tracks" | sed 's/$/|/') <<<"$tracks" |
+      LC_ALL=C sort)" "$(LC_ALL=C sort <<<"$expected_database_tracks")" || ok=1
   check "the playlists" "$(python3 "$library_view" playlists "$itunes_state")" \
     "$expected_playlists" || ok=1
+  [ $ok -eq 0 ] && echo "demo: each file once, with the history, tags and playlists of the iPod"
   return $ok
 }
 
@@ -249,7 +250,7 @@ wait_for() {  # wait_for SECONDS DESCRIPTION COMMAND...
 
 make_demo_prefix
 rm -rf "$program_dir" "$demo_library" "$demo_out"
-mkdir -p "$program_dir" "$demo_library" "$demo_out" "$tool_data"
+mkdir -p "$program_dir" "$demo_library" "$demo_out"
 make_demo_device
 cp "$build_dir/ui/Tunesafe.exe" "$program_dir/"
 [ -f "$root/ui/resources/Readme.txt" ] && cp "$root/ui/resources/Readme.txt" "$program_dir/"

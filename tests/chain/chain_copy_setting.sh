@@ -51,7 +51,7 @@ unset ITUNES_STANDIN_COPY
 e2e_start
 e2e_wait_ready
 e2e_click_main "${E2E_START_BUTTON[@]}"
-e2e_wait_for "end of the run with the setting on" chain_runs_above 0
+chain_wait_quiet_run 0 "run with the setting on"
 chain_expect_rest_after_run
 e2e_expect "first file asked of iTunes with the setting on" \
   "$(chain_standin_events AddFile | sed -n 3p)" "$first"

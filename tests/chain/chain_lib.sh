@@ -54,8 +54,9 @@ chain_cleanup() {
 
 # chain_local_appdata FOLDER: LOCALAPPDATA of every program started from now on. Wine sets it
 # at each process start from the prefix's "Volatile Environment" key, over the value the
-# process was given, so the key itself is changed; the prefix's own value (its user profile's
-# AppData\Local) comes back however the scenario ends.
+# process was given, so the key itself is changed. The server keeps the change while it runs
+# (e2e_init starts it persistent) and the next server starts with the prefix's own value
+# again; it is put back at the end all the same.
 chain_local_appdata() {
   if [ -z "${CHAIN_APPDATA_DEFAULT:-}" ]; then
     local profile
@@ -207,6 +208,18 @@ chain_windows_path() {
 }
 
 chain_runs_above() { [ "$(e2e_trace_count "backup ended")" -gt "$1" ]; }
+
+# chain_wait_quiet_run N WHAT: waits until more than N runs have ended; a message box shown
+# meanwhile fails the scenario at once with its text.
+chain_wait_quiet_run() {
+  e2e_wait_for "$2" chain_run_ended_or_dialog "$1"
+  chain_runs_above "$1" || e2e_fail "message box during the $2: ${PROBE[text]-}"
+}
+chain_run_ended_or_dialog() {
+  chain_runs_above "$1" && return 0
+  e2e_probe dialog
+  [ "${PROBE[found]-0}" = 1 ]
+}
 
 # chain_expect_rest_after_run: the run is over: no message box, the progress window hidden,
 # the main window back.

@@ -59,7 +59,7 @@ e2e_wait_ready
 e2e_click_main "${E2E_START_BUTTON[@]}"
 e2e_wait_for "first file asked of iTunes" eval '[ "$(chain_standin_count AddFile)" -ge 1 ]'
 e2e_click_progress "${E2E_PROGRESS_CLOSE[@]}"
-e2e_wait_for "end of the cancelled run" chain_runs_above 0
+chain_wait_quiet_run 0 "cancelled run"
 chain_expect_rest_after_run
 handed=$(chain_tool_start_count)
 [ "$handed" -lt 5 ] || e2e_fail "the cancelled run handed over all $handed files"
@@ -77,7 +77,7 @@ Drive: F01/CCCC.mp3 F00/AAAA.m4a F01/CCCC.mp3 F00/BBBB.m4a
 お気に入り (iPod): F01/DDDD.m4a F00/BBBB.m4a
 On-The-Go 1: F00/BBBB.m4a F01/DDDD.m4a'
 e2e_click_main "${E2E_START_BUTTON[@]}"
-e2e_wait_for "end of the completing run" chain_runs_above 1
+chain_wait_quiet_run 1 "completing run"
 chain_expect_rest_after_run
 e2e_expect "files handed over in both runs" "$(chain_tool_starts | sort -u | grep -c .)" 5
 e2e_expect "playlists calls" "$(chain_playlists_call_count)" 1
@@ -90,7 +90,7 @@ e2e_click_main "${E2E_REFRESH_BUTTON[@]}"
 e2e_wait_for "scan after 更新" eval '[ "$(e2e_trace_count "scan ended")" -gt '"$scans"' ]'
 e2e_wait_for "idle main window" e2e_probe_is idle idle 1
 e2e_click_main "${E2E_START_BUTTON[@]}"
-e2e_wait_for "end of the second complete run" chain_runs_above 2
+chain_wait_quiet_run 2 "second complete run"
 chain_expect_rest_after_run
 e2e_expect "playlists calls" "$(chain_playlists_call_count)" 2
 chain_expect_lines "playlists after the second complete run" "$(chain_library_playlists)" \

@@ -48,7 +48,7 @@ F02/IJKL.m4a|Silence|||||0|20|0||0|
 F03/MNOP.wav|MNOP|||||0|0|0||0|'
 
 e2e_click_main "${E2E_START_BUTTON[@]}"
-e2e_wait_for "end of the first run" chain_runs_above 0
+chain_wait_quiet_run 0 "first run"
 chain_expect_rest_after_run
 chain_expect_lines "library after the first run" "$(chain_library_tracks)" "$expected_tracks"
 e2e_expect "files added" "$(chain_standin_count added)" 4
@@ -63,7 +63,7 @@ e2e_click_main "${E2E_REFRESH_BUTTON[@]}"
 e2e_wait_for "scan after 更新" eval '[ "$(e2e_trace_count "scan ended")" -gt '"$scans"' ]'
 e2e_wait_for "idle main window" e2e_probe_is idle idle 1
 e2e_click_main "${E2E_START_BUTTON[@]}"
-e2e_wait_for "end of the second run" chain_runs_above 1
+chain_wait_quiet_run 1 "second run"
 chain_expect_rest_after_run
 e2e_expect "tool starts in both runs" "$(chain_tool_start_count)" 8
 e2e_expect "AddFile calls in both runs" "$(chain_standin_count AddFile)" 4

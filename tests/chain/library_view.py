@@ -15,6 +15,7 @@ keeps them from the device file. A missing state file is an empty library.
 import json
 import os
 import sys
+import unicodedata
 
 
 def load(path):
@@ -48,15 +49,22 @@ def stars(rating):
     return "★" * full + "☆" * (5 - full)
 
 
+def pad(text, width):
+    """text left-aligned in `width` terminal columns (a wide character takes two)."""
+    used = sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
+    return text + " " * max(1, width - used)
+
+
 def show(library):
     tracks = sorted(library.get("tracks", []), key=file_of)
     print("The library holds %d tracks:" % len(tracks))
-    print("  %-14s %-22s %-14s %-14s %-5s %5s  %-19s %5s" %
-          ("file", "name", "artist", "album", "stars", "plays", "last played", "skips"))
+    columns = (("file", 20), ("name", 16), ("artist", 15), ("album", 13), ("stars", 7),
+               ("plays", 6), ("last played", 20), ("skips", 0))
+    print("  " + "".join(pad(name, width) for name, width in columns).rstrip())
     for t in tracks:
-        print("  %-14s %-22s %-14s %-14s %s %5d  %-19s %5d" %
-              (file_of(t), t["name"], t["artist"], t["album"], stars(t["rating"]),
-               t["played_count"], t["played_date"] or "-", t["skipped_count"]))
+        values = (file_of(t), t["name"], t["artist"], t["album"], stars(t["rating"]),
+                  str(t["played_count"]), t["played_date"] or "-", str(t["skipped_count"]))
+        print("  " + "".join(pad(v, w) for v, (_, w) in zip(values, columns)).rstrip())
     names = {t["id"]: t["name"] for t in library.get("tracks", [])}
     playlists = library.get("playlists", [])
     print("and %d playlists:" % len(playlists))
