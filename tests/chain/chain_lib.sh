@@ -156,6 +156,7 @@ chain_standin_events() {
   tr -d '\r' <"$CHAIN_STANDIN_LOG" | sed -n "s/^$1\t//p"
 }
 chain_standin_count() { chain_standin_events "$1" | grep -c . || true; }
+chain_standin_has() { [ "$(chain_standin_count "$1")" -gt 0 ]; }
 
 # chain_expect_standin ADDS: the stand-in was asked to add ADDS files and added each, every
 # file once; every process that loaded it unloaded it with no object left alive.
@@ -208,6 +209,16 @@ chain_windows_path() {
 }
 
 chain_runs_above() { [ "$(e2e_trace_count "backup ended")" -gt "$1" ]; }
+chain_scans_above() { [ "$(e2e_trace_count "scan ended")" -gt "$1" ]; }
+
+# chain_refresh: presses 更新 and waits until the new scan has ended and the window is idle.
+chain_refresh() {
+  local scans
+  scans=$(e2e_trace_count "scan ended")
+  e2e_click_main "${E2E_REFRESH_BUTTON[@]}"
+  e2e_wait_for "scan after 更新" chain_scans_above "$scans"
+  e2e_wait_for "idle main window" e2e_probe_is idle idle 1
+}
 
 # chain_wait_quiet_run N WHAT: waits until more than N runs have ended; a message box shown
 # meanwhile fails the scenario at once with its text.

@@ -57,7 +57,7 @@ e2e_start
 e2e_wait_ready
 
 e2e_click_main "${E2E_START_BUTTON[@]}"
-e2e_wait_for "first file asked of iTunes" eval '[ "$(chain_standin_count AddFile)" -ge 1 ]'
+e2e_wait_for "first file asked of iTunes" chain_standin_has AddFile
 e2e_click_progress "${E2E_PROGRESS_CLOSE[@]}"
 chain_wait_quiet_run 0 "cancelled run"
 chain_expect_rest_after_run
@@ -85,10 +85,7 @@ chain_expect_lines "playlists after the completing run" "$(chain_library_playlis
   "$expected_playlists"
 e2e_expect "tracks in the library" "$(chain_library_tracks | grep -c .)" 6
 
-scans=$(e2e_trace_count "scan ended")
-e2e_click_main "${E2E_REFRESH_BUTTON[@]}"
-e2e_wait_for "scan after 更新" eval '[ "$(e2e_trace_count "scan ended")" -gt '"$scans"' ]'
-e2e_wait_for "idle main window" e2e_probe_is idle idle 1
+chain_refresh
 e2e_click_main "${E2E_START_BUTTON[@]}"
 chain_wait_quiet_run 2 "second complete run"
 chain_expect_rest_after_run

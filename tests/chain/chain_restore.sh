@@ -6,6 +6,8 @@
 # an mp3's own tags kept, and a file the database does not know as iTunes tagged it. A second
 # run after 更新 hands every file over again and adds nothing.
 source "$(dirname "$0")/chain_lib.sh"
+# Japan's clock, nine hours from UTC: a date passed through UTC on its way would show it.
+export TZ=Asia/Tokyo
 chain_init "$@"
 e2e_empty_drives
 base="$TUNESAFE_DRIVES/q/iPod_Control"
@@ -58,10 +60,7 @@ e2e_expect "playlists (the database has only its master)" "$(chain_library_playl
   e2e_fail "libinsert.exe kept no record in the scenario's LOCALAPPDATA"
 
 # 更新, then a second run: every file goes to the tool again, which adds none of them.
-scans=$(e2e_trace_count "scan ended")
-e2e_click_main "${E2E_REFRESH_BUTTON[@]}"
-e2e_wait_for "scan after 更新" eval '[ "$(e2e_trace_count "scan ended")" -gt '"$scans"' ]'
-e2e_wait_for "idle main window" e2e_probe_is idle idle 1
+chain_refresh
 e2e_click_main "${E2E_START_BUTTON[@]}"
 chain_wait_quiet_run 1 "second run"
 chain_expect_rest_after_run
