@@ -9,7 +9,7 @@
 #   run_ms_per_file   run_ratio         run_ratio_paired
 #   itdb_read_ms_40k  itdb_lookup_us_40k
 #   standin_start_ms_5k standin_add_ms_5k standin_save_ms_5k standin_playlists_seconds_5k
-#   tool_overhead_ms_40k  playlists_seconds_5k
+#   tool_overhead_ms_40k  tool_lookup_ms_40k  playlists_seconds_5k
 # The *_paired figures pair each bare step with the real one, so load from other work on the
 # machine falls on both alike (see scan_bench.cpp and run_bench.cpp). core_peak_* is the scan
 # benchmark's own process; peak_private_mb_100k is the real Tunesafe.exe's peak private commit
@@ -33,8 +33,8 @@ source "$root/scripts/wine-env.sh"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   (cd "$root" && cmake --preset windows -B "$build") >&2
 fi
-cmake --build "$build" --target scan_bench run_bench itdb_bench standin_bench tool_bench \
-  Tunesafe libinsert_standin tunesafe_probe -j2 >&2
+cmake --build "$build" --target scan_bench run_bench itdb_bench standin_bench Tunesafe \
+  libinsert_standin tunesafe_probe tool_bench -j2 >&2
 
 say() { echo "bench $(date -u +%T): $*" >&2; }
 
@@ -79,6 +79,7 @@ say "the iPod database: reading 40,000 tracks, one index lookup"
 "$root/scripts/wine-run.sh" "$build/bench/itdb_bench.exe"
 say "the stand-in iTunes on a library of 5,000 tracks"
 "$root/scripts/wine-run.sh" "$build/bench/standin_bench.exe"
+
 say "libinsert.exe with and without a 40,000-track database; the playlists over 5,000 tracks"
 "$root/scripts/wine-run.sh" "$build/bench/tool_bench.exe"
 say "done"

@@ -4,8 +4,13 @@
 //     devices in turn (which one first alternates), so load from other work on the machine
 //     falls on both alike; the figure is the median of the per-file differences. The first
 //     run on the database's device builds the index kept between runs and is not counted.
+//   tool_lookup_ms_40k: the database's part of that, in this process: finding a file's track
+//     through the kept index of the 40,000-track database (stamps, open, find, close), the
+//     median of 200 lookups of spread tracks.
 //   playlists_seconds_5k: one `libinsert.exe /playlists` bringing back 20 playlists of 250
 //     entries over a 5,000-track database, the library holding those tracks.
+// The stand-in's event log goes to NUL here: it opens and appends to its file at every call,
+// which under Wine costs about as much as the call itself and is no part of what iTunes does.
 #include <windows.h>
 
 #include <algorithm>
@@ -16,6 +21,7 @@
 #include <vector>
 
 #include "bench/bench_clock.h"
+#include "libinsert/device_database.h"
 #include "tests/itdb/itdb_writer.h"
 #include "tests/itunes/standin_registry.h"
 #include "tests/itunes/test_support.h"
@@ -24,7 +30,7 @@ namespace {
 
 using itunes_test::WideFromUtf8;
 
-constexpr int kFiles = 41;  // the first on the database's device only warms its index
+constexpr int kFiles = 61;  // the first on the database's device only warms its index
 constexpr std::uint32_t kDatabaseTracks = 40000;
 
 std::u16string Ascii16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
@@ -78,7 +84,7 @@ void MakeDevice(const std::string& root, bool with_database, const std::string& 
 // One libinsert.exe run with its own library state and local application data.
 double TimedRun(const std::string& arguments, const std::string& work) {
   const itunes_test::ScopedEnvironment environment(
-      {{L"ITUNES_STANDIN_LOG", WideFromUtf8(work + "\\standin.log")},
+      {{L"ITUNES_STANDIN_LOG", L"NUL"},
        {L"ITUNES_STANDIN_LIBRARY", WideFromUtf8(work + "\\library")},
        {L"ITUNES_STANDIN_STATE", WideFromUtf8(work + "\\state.json")},
        {L"LOCALAPPDATA", WideFromUtf8(work + "\\appdata")}});
@@ -118,6 +124,28 @@ void ToolOverhead() {
   std::nth_element(differences.begin(), differences.begin() + differences.size() / 2,
                    differences.end());
   std::printf("tool_overhead_ms_40k %.1f\n", differences[differences.size() / 2] * 1000);
+}
+
+void Lookups() {
+  const std::wstring data_folder = L"R:\\bench_db\\appdata\\Tunesafe";
+  std::vector<double> times;
+  for (std::uint32_t i = 0; i < 200; ++i) {
+    const std::uint32_t n = i * 197 % kDatabaseTracks;
+    const std::string below = n < kFiles
+                                  ? FileName(static_cast<int>(n))
+                                  : "iPod_Control\\Music\\F99\\X" + std::to_string(n) + ".mp3";
+    itdb::Track track;
+    libinsert::Lookup found = libinsert::Lookup::kNoDatabase;
+    times.push_back(tunesafe::bench::BestOf(1, [&] {
+      found = libinsert::FindDeviceTrack(L"Q:\\bench_db", WideFromUtf8(below), data_folder, &track);
+    }));
+    if (found != libinsert::Lookup::kFound || track.persistent_id != 0x1000000 + n) {
+      std::fprintf(stderr, "tool_bench: track %u not found\n", n);
+      std::exit(1);
+    }
+  }
+  std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+  std::printf("tool_lookup_ms_40k %.2f\n", times[times.size() / 2] * 1000);
 }
 
 void PlaylistsRestore() {
@@ -163,6 +191,7 @@ int main() {
   itunes_test::RemoveStandInRegistration();
   const itunes_test::StandInRegistration registration(itunes_test::StandInDll());
   ToolOverhead();
+  Lookups();
   PlaylistsRestore();
   return 0;
 }

@@ -78,14 +78,13 @@ bool WriteFileAtomically(const std::wstring& path, const std::string& bytes) {
     DWORD written = 0;
     const bool complete =
         WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-        written == bytes.size() && FlushFileBuffers(file.Get());
+        written == bytes.size();
     if (!complete) {
       DeleteFileW(temporary.c_str());
       return false;
     }
   }
-  if (MoveFileExW(temporary.c_str(), path.c_str(),
-                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
     return true;
   }
   DeleteFileW(temporary.c_str());

@@ -18,9 +18,10 @@ bool MakeFolders(const std::wstring& folder);
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::wstring& path);
 
-// Replaces `path` with `bytes` so that a crash at any moment leaves either the old file or
-// the new one, never a part: written to a temporary name beside it, flushed, then renamed
-// over it.
+// Replaces `path` with `bytes` so that the tool ending at any moment leaves either the old
+// file or the new one, never a part: written to a temporary name beside it, then renamed over
+// it. The data is not forced to the disk (that costs tens of milliseconds to seconds per file
+// on a busy disk): after a power cut the file may be empty, which its readers take as absent.
 bool WriteFileAtomically(const std::wstring& path, const std::string& bytes);
 
 // The file's size and last write time; nothing when it does not exist.

@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "core/tool_exit_codes.h"
@@ -55,27 +54,31 @@ std::vector<IpodPlaylist> PlaylistsToRestore(const itdb::Database& database) {
   return playlists;
 }
 
-// The library's tracks, read in one pass: which persistent ids it holds, and its tracks by
-// identity.
+// The library's tracks, read in one pass: its tracks by persistent id and by identity. The
+// track objects are held for this one call, so that filling the playlists needs no lookup per
+// entry (a lookup by persistent id walks the library).
 class LibraryIndex {
  public:
   LibraryIndex(IDispatch* application, IDispatch* tracks) {
     const long count = GetLong(tracks, L"Count");
     for (long i = 1; i <= count; ++i) {
-      const Object track = ItemAt(tracks, i);
+      Object track = ItemAt(tracks, i);
       if (!track) continue;
       const PersistentId id = PersistentIdOf(application, track.Get());
       const TrackIdentity identity = IdentityOfTrack(track.Get());
-      present_.insert(id);
       by_identity_.emplace(IdentityText(identity), std::make_pair(identity, id));
+      tracks_.emplace(id, std::move(track));
     }
   }
+
+  // The track object of `id`, which Find gave.
+  IDispatch* Track(PersistentId id) const { return tracks_.at(id).Get(); }
 
   // The library track of the iPod's `track`: the one the import record names, if it is still
   // there, else one of the same identity.
   std::optional<PersistentId> Find(const itdb::Track& track, const ImportRecord& record) const {
     if (const std::optional<PersistentId> recorded = record.Find(KeyOfIpodTrack(track))) {
-      if (present_.count(*recorded) != 0) return recorded;
+      if (tracks_.count(*recorded) != 0) return recorded;
     }
     if (track.title.empty()) return std::nullopt;
     const TrackIdentity wanted = IdentityOfIpodTrack(track);
@@ -87,7 +90,7 @@ class LibraryIndex {
   }
 
  private:
-  std::unordered_set<PersistentId> present_;
+  std::unordered_map<PersistentId, Object> tracks_;
   std::unordered_multimap<std::wstring, std::pair<TrackIdentity, PersistentId>> by_identity_;
 };
 
@@ -133,7 +136,7 @@ std::wstring FreeName(IDispatch* source, const std::wstring& name) {
   return candidate;
 }
 
-void RestoreOne(IDispatch* application, IDispatch* library_tracks, IDispatch* source,
+void RestoreOne(IDispatch* application, const LibraryIndex& index, IDispatch* source,
                 const IpodPlaylist& wanted, const std::vector<PersistentId>& entries,
                 PlaylistRecord* made) {
   // This tool's playlist from an earlier run is made again from scratch: iTunes has no call to
@@ -149,10 +152,7 @@ void RestoreOne(IDispatch* application, IDispatch* library_tracks, IDispatch* so
   const Object created = CallWithText(application, L"CreatePlaylist", *name);
   if (!created) throw AutomationError(E_FAIL);
   made->Store(wanted.record_name, MadePlaylist{*name, PersistentIdOf(application, created.Get())});
-  for (const PersistentId id : entries) {
-    const Object track = ItemByPersistentId(library_tracks, id);
-    if (track) CallWithObject(created.Get(), L"AddTrack", track.Get());
-  }
+  for (const PersistentId id : entries) CallWithObject(created.Get(), L"AddTrack", index.Track(id));
 }
 
 int Restore(IDispatch* application, const ReachedSignal& reached,
@@ -176,7 +176,7 @@ int Restore(IDispatch* application, const ReachedSignal& reached,
         }
       }
       if (entries.empty()) continue;  // none of its tracks is in the library
-      RestoreOne(application, library_tracks.Get(), source.Get(), playlist, entries, &made);
+      RestoreOne(application, index, source.Get(), playlist, entries, &made);
     }
     return kToolExitAdded;
   } catch (const AutomationError& error) {

@@ -1,6 +1,7 @@
 #include "ui/Mainwindow1.h"
 
 #include <climits>
+#include <optional>
 
 #include "core/ansi_text.h"
 #include "core/backup_runner.h"
@@ -151,6 +152,20 @@ class FlagGuard {
   bool& flag_;
 };
 
+// Tells the progress window that a backup run is going on, until the run returns.
+class RunGoingGuard {
+ public:
+  explicit RunGoingGuard(TProgressForm1& progress) : progress_(progress) {
+    progress_.SetRunGoing(true);
+  }
+  ~RunGoingGuard() { progress_.SetRunGoing(false); }
+  RunGoingGuard(const RunGoingGuard&) = delete;
+  RunGoingGuard& operator=(const RunGoingGuard&) = delete;
+
+ private:
+  TProgressForm1& progress_;
+};
+
 }  // namespace
 
 TMainForm1::TMainForm1()
@@ -168,6 +183,10 @@ TMainForm1::TMainForm1()
   CreateInstructions();
   CreateStatusPanel();
   CreateStartPanel();
+
+  taskbar_ = std::make_unique<tunesafe::TaskbarWindow>(
+      tunesafe::kApplicationTitle, [this] { WMClose(); },
+      [] { return ProgressForm1 && ProgressForm1->Visible() ? ProgressForm1->Handle() : nullptr; });
 
   DragAcceptFiles(Handle(), TRUE);
   tunesafe::SetCriticalErrorMode();
@@ -277,10 +296,7 @@ LRESULT TMainForm1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       if (wparam == SIZE_RESTORED) OnRestored();
       return DefaultProc(message, wparam, lparam);
     case WM_CLOSE:
-      FormClose();
-      // The main window's close ends the program; the windows go when the loop has ended.
-      // During a backup run the run's own message handling keeps the quit for later.
-      PostQuitMessage(0);
+      WMClose();
       return 0;
     case WM_NEXTDLGCTL:
       // The keyboard navigation of the message loop asks for the next control: the window is
@@ -305,6 +321,17 @@ void TMainForm1::WMNextDlgCtl(WPARAM wparam, LPARAM lparam) {
   if (next) SetFocus(next);
 }
 
+void TMainForm1::WMClose() {
+  FormClose();
+  if (backup_going_) {
+    // The run goes on to its end and its messages are answered; then the program ends.
+    end_after_backup_ = true;
+    return;
+  }
+  // The main window's close ends the program; the windows go when the loop has ended.
+  PostQuitMessage(0);
+}
+
 void TMainForm1::OnActivate(WPARAM wparam) {
   if (LOWORD(wparam) == WA_INACTIVE || IsIconic(Handle())) return;
   FormActivate();
@@ -320,6 +347,7 @@ void TMainForm1::FormActivate() {
   if (Tag() != 0 || in_first_activation_) return;
   FlagGuard busy(in_first_activation_);
   Settings().ReadSettings();
+  settings_read_ = true;
   table_.PrepareTable();
   SetTag(1);
   RepaintNow();
@@ -329,6 +357,9 @@ void TMainForm1::FormActivate() {
 
 void TMainForm1::FormClose() {
   tunesafe::Trace("close");
+  // Closed before the first activation (started minimised, closed from the taskbar): the
+  // settings were never read, so the window holds defaults that must not replace them.
+  if (!settings_read_) return;
   try {
     Settings().WriteSettings();
   } catch (const std::exception& error) {
@@ -341,8 +372,24 @@ void TMainForm1::FormClose() {
 void TMainForm1::Button10Click() {
   if (!ProgressForm1) throw tunesafe::Error("no progress window");
   tunesafe::Trace("backup");
-  tunesafe::BackupRunner(table_, *ProgressForm1, *this, drives_, launcher_, alerts_).RunBackup();
+  {
+    FlagGuard going(backup_going_);
+    RunGoingGuard run_going(*ProgressForm1);
+    tunesafe::BackupRunner(table_, *ProgressForm1, *this, drives_, launcher_, alerts_).RunBackup();
+  }
+  // However the run ended (after "×" the progress window waited for the file in hand), the
+  // progress window goes and this one is back.
+  ProgressForm1->Close();
+  if (!Visible()) SetVisible(true);
   tunesafe::Trace("backup ended");
+  // A close during the run, or a quit taken while the run waited, ends the program now that
+  // the run's message boxes have been answered.
+  const std::optional<int> kept_quit = launcher_.TakeKeptQuit();
+  if (end_after_backup_) {
+    PostQuitMessage(0);
+  } else if (kept_quit) {
+    PostQuitMessage(*kept_quit);
+  }
 }
 
 std::string InfoPageAddress(const std::string& host, const std::string& program_path,
@@ -424,13 +471,37 @@ bool TMainForm1::IsReachable(int left, int top) const {
 }
 
 void TMainForm1::SetVisible(bool visible) {
+  // The button passes from one window to the other with no moment without one.
   if (visible) {
     Show();
+    taskbar_->Hide();
   } else {
+    taskbar_->Show();
     Hide();
   }
 }
 
+POINT TMainForm1::RestoredPlace() const {
+  const RECT rect = ScreenRect();
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  if (!IsIconic(Handle()) || !GetWindowPlacement(Handle(), &placement)) {
+    return POINT{rect.left, rect.top};
+  }
+  // The restored place is in workspace coordinates: from the corner of its monitor's work
+  // area, which the taskbar may push away from the screen's corner.
+  POINT place{placement.rcNormalPosition.left, placement.rcNormalPosition.top};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (GetMonitorInfoA(MonitorFromRect(&placement.rcNormalPosition, MONITOR_DEFAULTTOPRIMARY),
+                      &monitor)) {
+    place.x += monitor.rcWork.left - monitor.rcMonitor.left;
+    place.y += monitor.rcWork.top - monitor.rcMonitor.top;
+  }
+  return place;
+}
+
 void TMainForm1::RepaintNow() {
+  if (!Handle()) return;  // a null window would redraw the whole desktop
   RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }

@@ -20,6 +20,7 @@
 #include "platform/win32/win32_drive_system.h"
 #include "platform/win32/win32_process_launcher.h"
 #include "platform/win32/win32_profile_store.h"
+#include "ui/taskbar_window.h"
 #include "ui/widgets/app_hint.h"
 #include "ui/widgets/edit.h"
 #include "ui/widgets/fade_button.h"
@@ -60,15 +61,19 @@ class TMainForm1 : public tunesafe::widgets::Form, public tunesafe::MainFields {
   void SetStartButton(tunesafe::Colour caption_colour, bool enabled) override;
   bool ScopeChecked(tunesafe::Scope scope) const override;
   void SetScopeChecked(tunesafe::Scope scope, bool checked) override;
-  int Left() const override { return Form::Left(); }
-  int Top() const override { return Form::Top(); }
+  // The window's place; while it is minimised, the place it is restored to.
+  int Left() const override { return RestoredPlace().x; }
+  int Top() const override { return RestoredPlace().y; }
   void SetLeft(int left) override { Form::SetLeft(left); }
   void SetTop(int top) override { Form::SetTop(top); }
   bool IsReachable(int left, int top) const override;
+  // Hidden, the window leaves its taskbar button to the taskbar window until it shows again.
   void SetVisible(bool visible) override;
   void RepaintNow() override;
 
   const std::string& ProgramDir() const { return program_dir_; }
+  // The window that holds the taskbar button while this one is hidden.
+  tunesafe::TaskbarWindow& Taskbar() { return *taskbar_; }
   tunesafe::MediaTable& StringGrid1() { return table_; }
 
   // The controls, in the form's order. The hidden grid is the media table, the hidden drive
@@ -123,6 +128,10 @@ class TMainForm1 : public tunesafe::widgets::Form, public tunesafe::MainFields {
   // shows the window, or on the restore that follows an activation while minimised.
   void OnActivate(WPARAM wparam);
   void OnRestored();
+  // The close of the window, from "×", the taskbar or Alt+Tab: the settings are written, and
+  // the program ends; during a backup run it ends when the run has returned.
+  void WMClose();
+  POINT RestoredPlace() const;
 
   tunesafe::widgets::RadioButton& Radio(tunesafe::Scope scope) const;
   tunesafe::SettingsFile Settings();
@@ -138,7 +147,11 @@ class TMainForm1 : public tunesafe::widgets::Form, public tunesafe::MainFields {
   std::string program_dir_;
   std::string settings_path_;
   tunesafe::Win32ProfileStore profile_store_;
+  std::unique_ptr<tunesafe::TaskbarWindow> taskbar_;
   bool in_first_activation_ = false;
+  bool settings_read_ = false;     // the settings file is written only after it was read
+  bool backup_going_ = false;      // a backup run has not returned yet
+  bool end_after_backup_ = false;  // closed during a backup run
 };
 
 // The one main window; null before it is created and after it is destroyed.

@@ -21,6 +21,9 @@ const char kMovieCaption[] =
 // "iPod本体解析中です..."
 const char kInitialStatus[] =
     "\x69\x50\x6f\x64\x96\x7b\x91\xcc\x89\xf0\x90\xcd\x92\x86\x82\xc5\x82\xb7\x2e\x2e\x2e";
+// "中止しています..."
+const char kStoppingStatus[] =
+    "\x92\x86\x8e\x7e\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7\x2e\x2e\x2e";
 // "×"
 const char kCloseCaption[] = "\x81\x7e";
 // " 閉じる"
@@ -86,6 +89,7 @@ TProgressForm1::TProgressForm1(std::function<RECT()> main_window_rect)
   Button1 = &Panel1->Add<w::FadeButton>(close);
 
   ProgressBar2 = &Add<w::CounterBar>(CounterSettings({132, 48, 260, 15}, 4000));
+  SetWindowTextA(Handle(), kInitialStatus);
   ProgressForm1 = this;
 }
 
@@ -110,7 +114,12 @@ w::CounterBar& TProgressForm1::Bar(tunesafe::CounterKind kind) const {
   return kind == tunesafe::CounterKind::kMusic ? *ProgressBar1 : *ProgressBar2;
 }
 
-void TProgressForm1::SetStatus(const std::string& text) { Label0->SetCaption(text); }
+void TProgressForm1::SetStatus(const std::string& text) {
+  Label0->SetCaption(text);
+  // The status line is also the window's text, which screen readers and tests read: the
+  // borderless window shows no caption of its own.
+  if (Handle()) SetWindowTextA(Handle(), text.c_str());
+}
 
 void TProgressForm1::ResetCounter(tunesafe::CounterKind kind) { Bar(kind).SetPosition(0); }
 
@@ -149,6 +158,7 @@ void TProgressForm1::Show() {
 }
 
 void TProgressForm1::Refresh() {
+  if (!Handle()) return;  // a null window would redraw the whole desktop
   RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
@@ -156,7 +166,21 @@ void TProgressForm1::Close() { Hide(); }
 
 void TProgressForm1::Button1Click() {
   SetTag(0);
+  if (run_going_) {
+    // The run reads the flag when the file in hand is done, and closes the window then.
+    SetStatus(kStoppingStatus);
+    return;
+  }
   Close();
+}
+
+LRESULT TProgressForm1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_CLOSE) {
+    // Alt+F4 and a close from outside do what "×" does; the default would destroy the window.
+    Button1Click();
+    return 0;
+  }
+  return Form::HandleMessage(message, wparam, lparam);
 }
 
 LRESULT TProgressForm1::WMNCHitTest(POINT) { return HTCAPTION; }

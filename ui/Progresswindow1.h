@@ -1,6 +1,9 @@
 // The progress window: a small borderless window above all others with a status line and
 // the music and movie counters. It is the ProgressSink of the scan and the backup run; its
-// close button "×" hides it and sets the run flag (Tag) to 0, which cancels a backup run.
+// close button "×" sets the run flag (Tag) to 0, which cancels a backup run. During a run the
+// window then stays with "中止しています..." until the run has ended with the file in hand;
+// outside a run "×" hides it. Any close of the window (Alt+F4, WM_CLOSE from outside) is its
+// "×": the window lives until the program ends.
 #pragma once
 
 #include <windows.h>
@@ -50,8 +53,13 @@ class TProgressForm1 : public tunesafe::widgets::Form, public tunesafe::Progress
   std::int32_t RunFlag() const override { return Tag(); }
   void SetRunFlag(std::int32_t value) override { SetTag(value); }
 
-  // The close button's click: run flag 0, then Close.
+  // The close button's click: run flag 0; during a run the status line then says that the run
+  // is stopping and the window stays, outside a run it is closed.
   void Button1Click();
+
+  // Whether a backup run is going on: set by the main window around the run.
+  bool RunGoing() const { return run_going_; }
+  void SetRunGoing(bool going) { run_going_ = going; }
 
   // The controls, in declaration order. Memo1, an empty read-only memo below the visible
   // area that nothing uses, is left out.
@@ -65,6 +73,7 @@ class TProgressForm1 : public tunesafe::widgets::Form, public tunesafe::Progress
   tunesafe::widgets::ShadowLabel* Label0 = nullptr;  // status line
 
  protected:
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
   LRESULT OnNcHitTest(POINT screen) override { return WMNCHitTest(screen); }
 
  private:
@@ -74,6 +83,7 @@ class TProgressForm1 : public tunesafe::widgets::Form, public tunesafe::Progress
 
   std::function<RECT()> main_window_rect_;
   bool placed_ = false;
+  bool run_going_ = false;
 };
 
 // The one progress window; null before it is created and after it is destroyed.

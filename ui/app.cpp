@@ -48,6 +48,11 @@ int Application::Run() {
   std::unique_ptr<TMainForm1> main_form;
   std::unique_ptr<TProgressForm1> progress_form;
   const int exit_code = RunGuarded([&] {
+    // A scan handles no window messages while it searches, and a big iPod takes longer than
+    // the few seconds after which Windows would put "not responding" ghosts over the windows
+    // and offer to end the program. The windows stay as they are instead; input still waits
+    // for the scan's end.
+    DisableProcessWindowsGhosting();
     widgets::Window::SetExceptionHandler(&Application::ShowException);
     main_form = std::make_unique<TMainForm1>();
     progress_form = std::make_unique<TProgressForm1>(main_form->Handle());

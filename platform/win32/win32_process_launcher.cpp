@@ -12,30 +12,18 @@ namespace tunesafe {
 namespace {
 
 // Handles every message waiting in the thread's queue. A WM_QUIT taken here is not lost: its
-// exit code is kept so the caller can post it again once the wait is over.
-void HandleWaitingMessages(bool& quit_seen, WPARAM& quit_code) {
+// exit code is kept for the caller.
+void HandleWaitingMessages(std::optional<int>& kept_quit) {
   MSG message;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
-      quit_seen = true;
-      quit_code = message.wParam;
+      kept_quit = static_cast<int>(message.wParam);
       continue;
     }
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
 }
-
-// Posts a WM_QUIT taken during the wait again when the wait ends, however it ends, so the
-// program still ends after the run.
-class QuitRepost {
- public:
-  ~QuitRepost() {
-    if (seen) PostQuitMessage(static_cast<int>(code));
-  }
-  bool seen = false;
-  WPARAM code = 0;
-};
 
 }  // namespace
 
@@ -63,13 +51,12 @@ ProcessOutcome Win32ProcessLauncher::RunHidden(const std::string& command_line) 
   const UniqueHandle process(info.hProcess);
   const UniqueHandle thread(info.hThread);
 
-  QuitRepost quit;
   const HANDLE waited = process.Get();
   for (;;) {
     const DWORD result = MsgWaitForMultipleObjects(1, &waited, FALSE, kWaitSliceMs, QS_ALLINPUT);
     if (result == WAIT_OBJECT_0) break;
     if (result == WAIT_FAILED) throw Error("waiting for the import tool failed");
-    HandleWaitingMessages(quit.seen, quit.code);  // a slice ended, or messages arrived
+    HandleWaitingMessages(kept_quit_);  // a slice ended, or messages arrived
   }
 
   DWORD exit_code = 0;
@@ -78,6 +65,12 @@ ProcessOutcome Win32ProcessLauncher::RunHidden(const std::string& command_line) 
   }
   outcome.exit_code = exit_code;
   return outcome;
+}
+
+std::optional<int> Win32ProcessLauncher::TakeKeptQuit() {
+  std::optional<int> kept;
+  kept.swap(kept_quit_);
+  return kept;
 }
 
 }  // namespace tunesafe

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "core/ports.h"
@@ -19,6 +20,14 @@ class Win32ProcessLauncher : public ProcessLauncher {
 
   // A line that does not fit the system's limit is not started (never cut): started is false.
   ProcessOutcome RunHidden(const std::string& command_line) override;
+
+  // A WM_QUIT taken while waiting is kept, not posted again when the wait ends: posted then,
+  // it would close the run's next message box at once. The caller takes it (its exit code)
+  // when the whole run has returned and posts it then; taking it clears it.
+  std::optional<int> TakeKeptQuit();
+
+ private:
+  std::optional<int> kept_quit_;
 };
 
 }  // namespace tunesafe

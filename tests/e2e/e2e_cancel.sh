@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# "×" on the progress window while the import tool works: the window goes at once, the run
-# waits for that tool to end and then stops, without starting the next file. The progress
-# window first shows centred over the main window: left - 37, top + 120.
+# "×" on the progress window while the import tool works: the window stays and says that the
+# run is stopping; the run waits for that tool to end and then stops, without starting the
+# next file, and the progress window goes. Alt+F4 and a close from outside do no more than
+# "×": the window is never destroyed. The progress window first shows centred over the main
+# window: left - 37, top + 120.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_program_folder
@@ -24,7 +26,15 @@ e2e_expect "main window during the run" "${PROBE[visible]}" 0
 e2e_screenshot progress-during-run
 
 e2e_click_progress "${E2E_PROGRESS_CLOSE[@]}"
-e2e_wait_for "progress window closed" e2e_probe_is progress visible 0
+e2e_wait_for "stopping status" e2e_probe_is progress status "中止しています..."
+e2e_expect "progress window while the tool still runs" "${PROBE[visible]}" 1
+for close in progress-altf4 progress-close; do
+  e2e_probe "$close"
+  e2e_expect "$close posted" "${PROBE[posted]}" 1
+  e2e_wait_for "program answering after $close" e2e_probe_is idle idle 1
+  e2e_probe progress
+  e2e_expect "progress window after $close"     "${PROBE[found]}|${PROBE[visible]}|${PROBE[status]}" "1|1|中止しています..."
+done
 e2e_probe main
 e2e_expect "main window while the tool still runs" "${PROBE[visible]}" 0
 
@@ -32,6 +42,8 @@ e2e_end_tools
 e2e_wait_for "end of the run" e2e_trace_has "backup ended"
 e2e_probe main
 e2e_expect "main window after the cancel" "${PROBE[visible]}" 1
+e2e_probe progress
+e2e_expect "progress window after the cancel" "${PROBE[visible]}" 0
 e2e_expect "tools started" "$(e2e_tool_log)" "$(e2e_tool_line "${E2E_DEVICE_ORDER[0]}")"
 
 e2e_click_main "${E2E_CLOSE_BUTTON[@]}"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Closing the program from its taskbar button while a run waits for the import tool: the
-# settings are written at once, the run goes on to its last file, and the program ends, with
-# exit code 0, when the run has returned.
+# While a run waits for the import tool, the main window is hidden and the progress window is
+# a tool window; the program keeps its taskbar button all the same, in a window of no size
+# titled with the application title. Closing the program from that button writes the settings
+# at once, the run goes on to its last file, and the program ends, with exit code 0, when the
+# run has returned.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_program_folder
@@ -9,10 +11,20 @@ e2e_standard_device
 export LIBINSERT_HANG=1
 e2e_start
 e2e_wait_ready
+e2e_probe taskbar
+e2e_expect "taskbar buttons before the run" "${PROBE[count]}" 1
+e2e_expect "taskbar button before the run" "${PROBE[class]}" TMainForm1
 
 e2e_click_main "${E2E_START_BUTTON[@]}"
 e2e_wait_for "first tool" e2e_tool_log_has_lines 1
-e2e_probe close
+e2e_wait_for "main window hidden" e2e_probe_is main visible 0
+e2e_probe taskbar
+e2e_expect "taskbar buttons during the run" "${PROBE[count]}" 1
+e2e_expect "taskbar button during the run" \
+  "${PROBE[class]}|${PROBE[title]}|${PROBE[width]}x${PROBE[height]}" "TApplication|音★箱|0x0"
+
+e2e_probe taskbar-close
+e2e_expect "close through the taskbar button" "${PROBE[posted]}" 1
 expected="[SET]
 M_LEFT=20
 M_TOP=20

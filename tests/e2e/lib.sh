@@ -20,6 +20,10 @@ e2e_fail() {
     echo "--- program trace:" >&2
     grep 'Tunesafe:' "$E2E_WORK/trace.log" >&2 || true
   fi
+  if [ -n "${E2E_TOOL_LOG:-}" ] && [ -f "$E2E_TOOL_LOG" ]; then
+    echo "--- import tool starts:" >&2
+    e2e_tool_log >&2
+  fi
   exit 1
 }
 

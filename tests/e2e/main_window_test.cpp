@@ -154,6 +154,89 @@ TEST_F(MainWindowTest, FieldsTheCoreWritesReachTheControls) {
   EXPECT_FALSE(IsWindowVisible(form_->Handle()));
 }
 
+// Minimised, the window's place is the one it is restored to, never the parking place of
+// minimised windows: that is what the settings file keeps.
+TEST_F(MainWindowTest, PlaceWhileMinimisedIsTheRestoredPlace) {
+  form_->SetLeft(100);
+  form_->SetTop(50);
+  form_->SetVisible(true);
+  for (int command : {SW_MINIMIZE, SW_SHOWMINNOACTIVE}) {
+    ShowWindow(form_->Handle(), command);
+    ASSERT_TRUE(IsIconic(form_->Handle())) << command;
+    EXPECT_EQ(form_->Left(), 100) << command;
+    EXPECT_EQ(form_->Top(), 50) << command;
+    ShowWindow(form_->Handle(), SW_RESTORE);
+    EXPECT_EQ(form_->Left(), 100) << command;
+    EXPECT_EQ(form_->Top(), 50) << command;
+  }
+}
+
+bool HasTaskbarButton(HWND window) {
+  const LONG_PTR ex_style = GetWindowLongPtrA(window, GWL_EXSTYLE);
+  return IsWindowVisible(window) &&
+         ((ex_style & WS_EX_APPWINDOW) ||
+          (!GetWindow(window, GW_OWNER) && !(ex_style & WS_EX_TOOLWINDOW)));
+}
+
+// Hidden (during a backup run), the main window leaves the taskbar button to a window of no
+// size that carries the application title; a close of that window is the main window's close.
+TEST_F(MainWindowTest, TaskbarButtonStaysWhileTheWindowIsHidden) {
+  const HWND taskbar = form_->Taskbar().Handle();
+  EXPECT_EQ(TextOf(taskbar), "\x89\xb9\x81\x9a\x94\xa0");  // 音★箱
+  struct Step {
+    bool main_visible;
+    bool main_button, taskbar_button;
+  };
+  for (const Step& step :
+       {Step{true, true, false}, Step{false, false, true}, Step{true, true, false}}) {
+    form_->SetVisible(step.main_visible);
+    EXPECT_EQ(HasTaskbarButton(form_->Handle()), step.main_button) << step.main_visible;
+    EXPECT_EQ(HasTaskbarButton(taskbar), step.taskbar_button) << step.main_visible;
+  }
+  RECT rect{};
+  GetWindowRect(taskbar, &rect);
+  EXPECT_TRUE(IsRectEmpty(&rect));
+
+  form_->SetVisible(false);
+  MSG message;
+  for (UINT close : {static_cast<UINT>(WM_CLOSE), static_cast<UINT>(WM_SYSCOMMAND)}) {
+    SendMessageA(taskbar, close, close == WM_SYSCOMMAND ? SC_CLOSE : 0, 0);
+    EXPECT_TRUE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << close;
+    EXPECT_TRUE(IsWindow(taskbar)) << close;
+  }
+}
+
+// Closed before the first activation (started minimised and closed from the taskbar), the
+// window never read the settings file and does not overwrite it with its defaults.
+TEST_F(MainWindowTest, CloseBeforeTheSettingsWereReadKeepsTheFile) {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string settings(path);
+  settings.erase(settings.find_last_of('\\') + 1);
+  settings += "Tunesafe.ini";
+  const std::string saved = "[SET]\r\nM_LEFT=300\r\nM_TOP=200\r\n[SET1]\r\nC0_R1=0\r\nC0_R2=1\r\n";
+  HANDLE file = CreateFileA(settings.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(file, saved.data(), static_cast<DWORD>(saved.size()), &written, nullptr);
+  CloseHandle(file);
+  ShowWindow(form_->Handle(), SW_SHOWMINNOACTIVE);
+  SendMessageA(form_->Handle(), WM_CLOSE, 0, 0);
+  MSG message;
+  EXPECT_TRUE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  std::string kept(256, '\0');
+  file = CreateFileA(settings.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD read = 0;
+  ReadFile(file, kept.data(), static_cast<DWORD>(kept.size()), &read, nullptr);
+  CloseHandle(file);
+  kept.resize(read);
+  DeleteFileA(settings.c_str());
+  EXPECT_EQ(kept, saved);
+}
+
 TEST_F(MainWindowTest, ReachableWhenAnyPixelLiesOnAMonitor) {
   const int width = GetSystemMetrics(SM_CXSCREEN);
   const int height = GetSystemMetrics(SM_CYSCREEN);
@@ -162,11 +245,21 @@ TEST_F(MainWindowTest, ReachableWhenAnyPixelLiesOnAMonitor) {
     bool reachable;
   };
   const Case cases[] = {
-      {0, 0, true},     {-325, 0, true},  // one column on the screen
-      {-326, 0, false}, {width - 1, 0, true},  {width, 0, false},  {0, -312, true},
-      {0, -313, false}, {0, height - 1, true}, {0, height, false}, {-5000, -5000, false},
+      {0, 0, true},
+      {-325, 0, true},  // one column on the screen
+      {-326, 0, false},
+      {width - 1, 0, true},
+      {width, 0, false},
+      {0, -312, true},
+      {0, -313, false},
+      {0, height - 1, true},
+      {0, height, false},
+      {-5000, -5000, false},
       // The ends of the int range: the far edge must not wrap round onto the screen.
-      {INT_MAX, 0, false}, {0, INT_MAX, false}, {INT_MAX - 325, 0, false}, {INT_MIN, INT_MIN, false},
+      {INT_MAX, 0, false},
+      {0, INT_MAX, false},
+      {INT_MAX - 325, 0, false},
+      {INT_MIN, INT_MIN, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(form_->IsReachable(c.left, c.top), c.reachable) << c.left << "," << c.top;

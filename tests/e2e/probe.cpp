@@ -2,7 +2,13 @@
 // It finds the program's windows by class and prints what a test needs as key=value lines
 // (texts in the ANSI code page, as the windows hold them):
 //   probe main       the main window: rectangle, visibility, the two edits, the scope radios
-//   probe progress   the progress window: rectangle and visibility
+//   probe progress   the progress window: rectangle, visibility and its text (the status line)
+//   probe progress-close     posts WM_CLOSE to the progress window, as taskkill does
+//   probe progress-altf4     posts SC_CLOSE to the progress window, as Alt+F4 does
+//   probe taskbar    the program's windows that have a taskbar button (visible, and unowned
+//                    and no tool window, or an app window): how many, and the first one's
+//                    class, title and size
+//   probe taskbar-close      closes the first of them, as the taskbar button's "close" does
 //   probe hint       the application's hint window: rectangle and visibility
 //   probe idle       whether the main window's thread answers a sent message within 5 s
 //   probe close      asks the main window to close, as the taskbar button does
@@ -10,7 +16,8 @@
 //   probe dialog     the open message box: its caption and text
 //   probe dismiss    presses the message box's OK button
 //   probe focus      the class and text of the main window thread's focus window
-//   probe end-tools  ends every libinsert.exe of this Wine prefix (a stand-in told to hang)
+//   probe end-tools [CODE]  ends every libinsert.exe of this Wine prefix (a stand-in told to
+//                    hang), with exit code CODE (default 0)
 //   probe trace TEXT writes TEXT with OutputDebugStringA (checks the trace channel)
 //   probe memory     Tunesafe.exe's private commit now and at its peak, in bytes
 #include <windows.h>
@@ -20,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -72,6 +80,14 @@ std::string WindowText(HWND hwnd) {
   return text;
 }
 
+// A top-level window's own text. GetWindowText reads another process's window text without a
+// message, so a scan, which handles none, does not hold the probe up.
+std::string TitleOf(HWND hwnd) {
+  char text[256] = {};
+  GetWindowTextA(hwnd, text, sizeof text);
+  return text;
+}
+
 void PrintWindowState(HWND hwnd) {
   RECT rect{};
   GetWindowRect(hwnd, &rect);
@@ -109,6 +125,25 @@ int ProbeTopLevel(const char* class_name) {
     return 0;
   }
   PrintWindowState(window);
+  return 0;
+}
+
+int ProbeProgress() {
+  HWND window = FindTopLevel("TProgressForm1");
+  if (!window) {
+    std::printf("found=0\n");
+    return 0;
+  }
+  PrintWindowState(window);
+  std::printf("status=%s\n", TitleOf(window).c_str());
+  return 0;
+}
+
+// Posts a message to the progress window; prints whether it went.
+int PostToProgress(UINT message, WPARAM wparam) {
+  HWND window = FindTopLevel("TProgressForm1");
+  const bool posted = window && PostMessageA(window, message, wparam, 0);
+  std::printf("posted=%d\n", posted ? 1 : 0);
   return 0;
 }
 
@@ -212,7 +247,52 @@ int ProbeMemory() {
   return 0;
 }
 
-int ProbeEndTools() {
+struct TaskbarQuery {
+  DWORD process;
+  std::vector<HWND> found;
+};
+
+// The taskbar's rule: a visible top-level window gets a button when it is an app window, or
+// when it is unowned and no tool window.
+BOOL CALLBACK CollectTaskbarWindow(HWND hwnd, LPARAM param) {
+  auto* query = reinterpret_cast<TaskbarQuery*>(param);
+  DWORD process = 0;
+  GetWindowThreadProcessId(hwnd, &process);
+  if (process != query->process || !IsWindowVisible(hwnd)) return TRUE;
+  const LONG_PTR ex_style = GetWindowLongPtrA(hwnd, GWL_EXSTYLE);
+  const bool button = (ex_style & WS_EX_APPWINDOW) ||
+                      (!GetWindow(hwnd, GW_OWNER) && !(ex_style & WS_EX_TOOLWINDOW));
+  if (button) query->found.push_back(hwnd);
+  return TRUE;
+}
+
+std::vector<HWND> TaskbarWindows() {
+  TaskbarQuery query{FindProcess("Tunesafe.exe"), {}};
+  if (query.process) EnumWindows(CollectTaskbarWindow, reinterpret_cast<LPARAM>(&query));
+  return query.found;
+}
+
+int ProbeTaskbar() {
+  const std::vector<HWND> windows = TaskbarWindows();
+  std::printf("count=%zu\n", windows.size());
+  if (windows.empty()) return 0;
+  char class_name[64] = {};
+  GetClassNameA(windows[0], class_name, sizeof class_name);
+  RECT rect{};
+  GetWindowRect(windows[0], &rect);
+  std::printf("class=%s\ntitle=%s\nwidth=%ld\nheight=%ld\n", class_name,
+              TitleOf(windows[0]).c_str(), rect.right - rect.left, rect.bottom - rect.top);
+  return 0;
+}
+
+int ProbeTaskbarClose() {
+  const std::vector<HWND> windows = TaskbarWindows();
+  const bool posted = !windows.empty() && PostMessageA(windows[0], WM_SYSCOMMAND, SC_CLOSE, 0);
+  std::printf("posted=%d\n", posted ? 1 : 0);
+  return 0;
+}
+
+int ProbeEndTools(UINT exit_code) {
   int ended = 0;
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   if (snapshot != INVALID_HANDLE_VALUE) {
@@ -223,7 +303,7 @@ int ProbeEndTools() {
       if (lstrcmpiA(entry.szExeFile, "libinsert.exe") != 0) continue;
       HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, entry.th32ProcessID);
       if (!process) continue;
-      if (TerminateProcess(process, 0)) ++ended;
+      if (TerminateProcess(process, exit_code)) ++ended;
       CloseHandle(process);
     }
     CloseHandle(snapshot);
@@ -237,7 +317,11 @@ int ProbeEndTools() {
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "main") return ProbeMain();
-  if (command == "progress") return ProbeTopLevel("TProgressForm1");
+  if (command == "progress") return ProbeProgress();
+  if (command == "progress-close") return PostToProgress(WM_CLOSE, 0);
+  if (command == "progress-altf4") return PostToProgress(WM_SYSCOMMAND, SC_CLOSE);
+  if (command == "taskbar") return ProbeTaskbar();
+  if (command == "taskbar-close") return ProbeTaskbarClose();
   if (command == "hint") return ProbeTopLevel("THintWindow");
   if (command == "idle") return ProbeIdle();
   if (command == "close") return ProbeClose();
@@ -245,14 +329,17 @@ int main(int argc, char** argv) {
   if (command == "dialog") return ProbeDialog();
   if (command == "dismiss") return ProbeDismiss();
   if (command == "focus") return ProbeFocus();
-  if (command == "end-tools") return ProbeEndTools();
+  if (command == "end-tools") {
+    return ProbeEndTools(argc > 2 ? static_cast<UINT>(std::strtoul(argv[2], nullptr, 10)) : 0);
+  }
   if (command == "memory") return ProbeMemory();
   if (command == "trace" && argc > 2) {
     OutputDebugStringA(argv[2]);
     return 0;
   }
   std::fprintf(stderr,
-               "usage: probe main|progress|hint|idle|close|restore|dialog|dismiss|focus|"
-               "end-tools|memory|trace TEXT\n");
+               "usage: probe main|progress|progress-close|progress-altf4|taskbar|taskbar-close|"
+               "hint|idle|close|restore|dialog|dismiss|focus|end-tools [CODE]|memory|"
+               "trace TEXT\n");
   return 2;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The import tool hangs on a file and the user presses "×" on the progress window: the window
-# goes at once, but the run waits for the tool, while the program keeps handling messages.
+# stays and says that the run is stopping while the run waits for the tool, and the program
+# keeps handling messages.
 # When the hung tool is ended from outside, the run ends, the main window comes back and
 # works (refresh, a resumed start that hands every other file over once, close).
 source "$(dirname "$0")/faults_lib.sh"
@@ -22,7 +23,7 @@ e2e_click_main "${E2E_START_BUTTON[@]}"
 e2e_wait_for "the tool of row 4" e2e_tool_log_has_lines 4
 e2e_wait_for "progress window" e2e_probe_is progress visible 1
 e2e_click_progress "${E2E_PROGRESS_CLOSE[@]}"
-e2e_wait_for "progress window closed" e2e_probe_is progress visible 0
+e2e_wait_for "stopping status" e2e_probe_is progress status "中止しています..."
 # The program's thread answers, so it has handled messages since the click, and still the run
 # goes on: the main window stays hidden until the tool ends.
 e2e_wait_for "program answering" e2e_probe_is idle idle 1
@@ -37,6 +38,8 @@ wine taskkill /f /im libinsert_standin.exe </dev/null >/dev/null 2>&1 ||
   e2e_fail "no hung tool to end"
 e2e_wait_for "end of the run" faults_runs_above 0
 e2e_wait_for "main window back" e2e_probe_is main visible 1
+e2e_probe progress
+e2e_expect "progress window after the run" "${PROBE[visible]}" 0
 e2e_expect "tool starts of the cancelled run" "$(e2e_tool_log)" \
   "$(expected_lines "${E2E_DEVICE_ORDER[@]:0:4}")"
 

@@ -162,5 +162,6 @@ faults_wait_run_end() {
   e2e_expect "progress window after the run" "${PROBE[visible]}" 0
 }
 
-# faults_cancel_taken: the progress window's "×" has been handled: the window is hidden.
-faults_cancel_taken() { e2e_probe_is progress visible 0; }
+# faults_cancel_taken: the progress window's "×" has been handled: while the file in hand is
+# imported the window stays, saying that the run is stopping.
+faults_cancel_taken() { e2e_probe_is progress status "中止しています..."; }

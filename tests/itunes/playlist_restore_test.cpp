@@ -4,6 +4,7 @@
 // touched.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,6 +112,17 @@ TEST_F(PlaylistRestoreTest, LeavesAUsersPlaylistOfTheSameNameAlone) {
 
   EXPECT_EQ(RestorePlaylists(), kToolExitAdded);
   EXPECT_EQ(UserPlaylists(), expected);
+}
+
+// Exit codes as for a file: iTunes not there is told apart from the device having nothing to
+// restore (no database: nothing to do) and from a scan root that names no device.
+TEST_F(PlaylistRestoreTest, EndsWithTheExitCodesOfAFile) {
+  UnregisterStandIn();
+  EXPECT_EQ(RestorePlaylists(), tunesafe::kToolExitNoITunes);
+  EXPECT_EQ(UserPlaylists(), NamedPlaylists());
+
+  std::filesystem::remove(WideFromUtf8(Path(kDevice, "iPod_Control\\iTunes\\iTunesDB")));
+  EXPECT_EQ(RestorePlaylists(), kToolExitAdded);
 }
 
 }  // namespace

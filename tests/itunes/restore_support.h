@@ -55,6 +55,9 @@ class RestoreTest : public ::testing::Test {
   // The user playlists as (name, names of their tracks in order).
   NamedPlaylists UserPlaylists() const;
 
+  // iTunes is not installed from now on.
+  void UnregisterStandIn() { registration_.reset(); }
+
   static std::string Path(const char* base, const std::string& rest) {
     return std::string(base) + "\\" + rest;
   }

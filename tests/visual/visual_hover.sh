@@ -93,8 +93,10 @@ lacks Button13.no-gray-border      252 32 66 12 128,128,128
 TABLE
 
 # The enabled start button (Button10, the device is there): blue fill, black 2-pixel border,
-# yellow caption under the pointer; red, gray and white after the leave.
-vis_point 250 240
+# yellow caption under the pointer; red, gray and white after the leave. The pointer rests near
+# the button's lower edge: its hint, which shows 500 ms later below the pointer with its white
+# text, then falls below the probed area, however late the screenshot comes.
+vis_point 250 256
 vis_wait_main "blue start button under the pointer" vis_pixel_is 44 246 0,0,255
 vis_save main-hover-start
 vis_check_table "enabled start button under the pointer" <<'TABLE'

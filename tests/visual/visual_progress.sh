@@ -83,8 +83,8 @@ e2e_expect "hint of the close button: width for its text" "$hint_width" "${PROBE
 
 # Cancel: "×", then the tool in hand ends and the run with it.
 e2e_click_progress "${E2E_PROGRESS_CLOSE[@]}"
-e2e_wait_for "progress window closed" e2e_probe_is progress visible 0
 e2e_end_tools
+e2e_wait_for "progress window closed" e2e_probe_is progress visible 0
 e2e_wait_for "end of the run" e2e_trace_has "backup ended"
 e2e_click_main "${E2E_CLOSE_BUTTON[@]}"
 e2e_wait_exit

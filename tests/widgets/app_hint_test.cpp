@@ -1,9 +1,12 @@
 // The application's hint window: its look, size and place, and its timing stepped by sending
-// its timer messages; the pointer reaching it through a panel's hinted fade buttons.
+// its timer messages; the pointer reaching it through a panel's hinted fade buttons; real
+// pointer input over a shown hint reaching the button beneath it.
 #include "ui/widgets/app_hint.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -19,6 +22,7 @@ namespace {
 using testing::ColourText;
 using testing::HostForm;
 using testing::Picture;
+using testing::PumpMessages;
 
 const std::string kCloseHint = "\x20\x95\xc2\x82\xb6\x82\xe9";     // " 閉じる"
 const std::string kMinimiseHint = "\x20\x8d\xc5\x8f\xac\x89\xbb";  // " 最小化"
@@ -192,6 +196,65 @@ TEST(AppHintRouting, ShowingAndHidingLeavesNoGdiHandle) {
     SendMessageA(hint.Handle(), WM_TIMER, AppHint::kHideTimer, 0);
   }
   EXPECT_EQ(LiveGdiHandles(), before);
+}
+
+// Pointer input as the system delivers it: absolute moves and left clicks at screen points.
+void SendPointer(POINT screen, bool click) {
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  INPUT inputs[3] = {};
+  for (INPUT& input : inputs) input.type = INPUT_MOUSE;
+  inputs[0].mi.dx = (screen.x * 65536 + width / 2) / width;
+  inputs[0].mi.dy = (screen.y * 65536 + height / 2) / height;
+  inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(click ? 3 : 1, inputs, sizeof(INPUT));
+}
+
+// Handles this thread's messages until `done` holds or 5 seconds have passed.
+bool PumpUntil(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    PumpMessages();
+  }
+  return true;
+}
+
+// The hint shows below the pointer, over the rest of the button; the user moves onto it and
+// clicks: the button beneath gets the click, as if the hint were not there.
+TEST(AppHintPointer, AClickOnTheShownHintReachesTheButtonBeneath) {
+  POINT saved{};
+  GetCursorPos(&saved);
+  AppHint hint;
+  HostForm host(kClWhite, Bounds{100, 100, 300, 120});
+  Panel& panel = host.Add<Panel>(PanelArgs{{0, 0, 300, 120}, kClRed, false});
+  FadeButtonArgs args;
+  args.bounds = {10, 10, 280, 100};
+  args.hint = kCloseHint;
+  int clicks = 0;
+  args.on_click = [&clicks] { ++clicks; };
+  FadeButton& button = panel.Add<FadeButton>(args);
+  host.Show();
+  PumpMessages();
+
+  SendPointer(POINT{250, 125}, false);  // on the button, near its top
+  ASSERT_TRUE(PumpUntil([&] { return button.CaptionColour() == args.caption_over_colour; }))
+      << "the button never saw the pointer";
+  SendMessageA(hint.Handle(), WM_TIMER, AppHint::kShowTimer, 0);
+  ASSERT_TRUE(hint.Showing());
+  RECT shown{};
+  GetWindowRect(hint.Handle(), &shown);
+  const POINT on_hint{shown.left + 20, (shown.top + shown.bottom) / 2};
+  ASSERT_LT(on_hint.y, 100 + 10 + 100) << "the hint does not lie over the button";
+
+  SendPointer(on_hint, true);
+  const bool clicked = PumpUntil([&] { return clicks > 0; });
+  SetCursorPos(saved.x, saved.y);
+  EXPECT_TRUE(clicked) << "the click on the hint at (" << on_hint.x << "," << on_hint.y
+                       << ") never reached the button";
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

@@ -170,5 +170,28 @@ TEST(CounterBar, NewBeginColourWaitsForTheRepaintOfTheWholeBar) {
   EXPECT_EQ(ColourText(testing::Capture(bar.Handle())->At(2, 7)), ColourText(kClBlue));
 }
 
+// A counter whose window is gone keeps its value and draws nothing: a null window would mean the
+// screen's DC and an invalidation of the whole desktop. A bystander window at the screen's top
+// left corner shows neither.
+TEST(CounterBar, WithoutItsWindowNeitherDrawsNorInvalidates) {
+  HostForm bystander(kClSilver, Bounds{0, 0, 320, 120});
+  bystander.Show();
+  RedrawWindow(bystander.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  HostForm host(kClWhite, Bounds{400, 300, 320, 120});
+  auto& bar = host.Add<CounterBar>(MusicCounter(0, kClRed));
+  DestroyWindow(bar.Handle());
+  ASSERT_EQ(bar.Handle(), nullptr);
+  const auto before = testing::Capture(bystander.Handle());
+
+  bar.StepIt();
+  bar.StepBy(20000);
+  bar.SetPosition(-3);
+  bar.SetBeginColour(kClBlue);
+  bar.Refresh();
+  EXPECT_EQ(bar.Position(), -3);
+  EXPECT_FALSE(GetUpdateRect(bystander.Handle(), nullptr, FALSE));
+  EXPECT_EQ(testing::FirstDifference(*testing::Capture(bystander.Handle()), *before), "");
+}
+
 }  // namespace
 }  // namespace tunesafe::widgets

@@ -12,6 +12,14 @@ namespace {
 
 using testing::ColourText;
 
+// A click on "×", as the pointer gives it.
+void ClickCloseOf(TProgressForm1& form) {
+  const HWND panel = form.Panel1->Handle();
+  SendMessageA(panel, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+  SendMessageA(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+  SendMessageA(panel, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+}
+
 // The main window of 326 x 313 as a rectangle that a test can move.
 class ProgressWindowTest : public ::testing::Test {
  protected:
@@ -20,12 +28,7 @@ class ProgressWindowTest : public ::testing::Test {
     form_.Show();
     form_.Refresh();
   }
-  void ClickClose() {
-    const HWND panel = form_.Panel1->Handle();
-    SendMessageA(panel, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
-    SendMessageA(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
-    SendMessageA(panel, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
-  }
+  void ClickClose() { ClickCloseOf(form_); }
 
   RECT main_{20, 20, 346, 333};
   TProgressForm1 form_{[this] { return main_; }};
@@ -73,16 +76,54 @@ TEST_F(ProgressWindowTest, OnlyTheFirstShowingPlacesTheWindow) {
   EXPECT_TRUE(GetWindowLongPtrA(form_.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
 }
 
-TEST_F(ProgressWindowTest, CloseButtonClearsTheRunFlagAndHides) {
-  EXPECT_EQ(ProgressForm1, &form_);
-  form_.SetRunFlag(1);
-  ShowAndPaint();
-  ClickClose();
-  EXPECT_EQ(form_.RunFlag(), 0);
-  EXPECT_EQ(form_.Tag(), 0);
-  EXPECT_FALSE(form_.Visible());
+// "中止しています..."
+constexpr char kStopping[] = "\x92\x86\x8e\x7e\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7...";
+// "PC(iTunes)へバックアップ中です..."
+constexpr char kBackingUp[] =
+    "\x50\x43\x28\x69\x54\x75\x6e\x65\x73\x29\x82\xd6\x83\x6f\x83\x62\x83\x4e\x83\x41\x83\x62"
+    "\x83\x76\x92\x86\x82\xc5\x82\xb7\x2e\x2e\x2e";
 
-  form_.Button1Click();  // a press when no run goes on: still hidden, flag 0
+// Every way to close the window is its "×": the run flag goes to 0; during a run the window
+// stays and says that the run is stopping, outside a run it hides. It is never destroyed.
+TEST_F(ProgressWindowTest, EveryCloseIsTheCloseButton) {
+  EXPECT_EQ(ProgressForm1, &form_);
+  const HWND window = form_.Handle();
+  struct Close {
+    const char* what;
+    void (*close)(TProgressForm1&);
+  };
+  const Close closes[] = {
+      {"x clicked", ClickCloseOf},
+      {"WM_CLOSE sent", [](TProgressForm1& f) { SendMessageA(f.Handle(), WM_CLOSE, 0, 0); }},
+      {"SC_CLOSE (Alt+F4)",
+       [](TProgressForm1& f) { SendMessageA(f.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+      {"WM_CLOSE posted (taskkill)",
+       [](TProgressForm1& f) {
+         PostMessageA(f.Handle(), WM_CLOSE, 0, 0);
+         testing::PumpMessages();
+       }},
+  };
+  for (const bool run_going : {false, true}) {
+    for (const Close& close : closes) {
+      const std::string what = std::string(close.what) + (run_going ? ", during a run" : "");
+      form_.SetRunGoing(run_going);
+      form_.SetStatus(kBackingUp);
+      form_.SetRunFlag(1);
+      ShowAndPaint();
+      close.close(form_);
+      EXPECT_TRUE(IsWindow(window)) << what;
+      EXPECT_EQ(form_.Handle(), window) << what;
+      EXPECT_EQ(form_.RunFlag(), 0) << what;
+      EXPECT_EQ(form_.Visible(), run_going) << what;
+      EXPECT_EQ(form_.Label0->Caption(), run_going ? kStopping : kBackingUp) << what;
+      char text[64] = {};
+      GetWindowTextA(window, text, sizeof text);
+      EXPECT_EQ(std::string(text), form_.Label0->Caption()) << what;
+      form_.Close();
+    }
+  }
+  form_.SetRunGoing(false);
+  form_.Button1Click();  // a press when no run goes on and the window is hidden
   EXPECT_EQ(form_.RunFlag(), 0);
   EXPECT_FALSE(form_.Visible());
   form_.SetRunFlag(1);  // the next run sets it again

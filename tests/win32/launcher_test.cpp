@@ -210,17 +210,22 @@ TEST_F(LauncherTest, ACancelDuringTheWaitLetsTheToolEndAndStartsNoOther) {
   EXPECT_TRUE(fields.visible);
 }
 
-TEST_F(LauncherTest, AQuitTakenDuringTheWaitIsPostedAgain) {
+// A quit taken while waiting stays kept over the next waits, out of the queue, where it would
+// close the run's next message box; the caller takes it once.
+TEST_F(LauncherTest, AQuitTakenDuringTheWaitIsKeptForTheCaller) {
   environment_.Set("LIBINSERT_DELAY_MS", "200");
   PostQuitMessage(5);
   Win32ProcessLauncher launcher;
-  const ProcessOutcome outcome = launcher.RunHidden("libinsert.exe \"Q:\\a.mp3\"");
-
-  EXPECT_TRUE(outcome.started);
-  EXPECT_EQ(ReadLines(kDoneLog).size(), 1u) << "the quit ended the wait early";
-  MSG message;
-  ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
-  EXPECT_EQ(message.wParam, 5u);
+  for (const char* path : {"Q:\\a.mp3", "Q:\\b.mp3"}) {
+    const ProcessOutcome outcome =
+        launcher.RunHidden(std::string("libinsert.exe \"") + path + "\"");
+    EXPECT_TRUE(outcome.started) << path;
+    MSG message;
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << path;
+  }
+  EXPECT_EQ(ReadLines(kDoneLog).size(), 2u) << "the quit ended a wait early";
+  EXPECT_EQ(launcher.TakeKeptQuit(), std::optional<int>(5));
+  EXPECT_EQ(launcher.TakeKeptQuit(), std::nullopt);
 }
 
 }  // namespace

@@ -14,8 +14,14 @@ UINT TextFlags() { return DT_LEFT | DT_WORDBREAK | DT_NOPREFIX; }
 }  // namespace
 
 AppHint::AppHint() : font_(MakeFont(HintFont())) {
-  Create("THintWindow", WS_POPUP, WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+  // The hint never takes the pointer: a hint shown over a control lets moves and clicks through
+  // to it. WM_NCHITTEST alone does not do that for input that the system routes itself (Wine
+  // drops such a click); a transparent layered window is skipped when the system looks for the
+  // window under the pointer. Fully opaque, it draws as any other window.
+  Create("THintWindow", WS_POPUP,
+         WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT,
          Bounds{0, 0, 1, 1}, nullptr);
+  SetLayeredWindowAttributes(Handle(), 0, 255, LWA_ALPHA);
   current_hint = this;
 }
 
@@ -138,6 +144,7 @@ void AppHint::Cancel() { HideNow(); }
 
 void AppHint::ShowNow() {
   waiting_ = false;
+  if (!Handle()) return;  // a null window would invalidate the whole desktop
   KillTimer(Handle(), kShowTimer);
   SIZE size = HintSize(font_.get(), text_);
   POINT place = HintPosition(pointer_, CursorHeightMargin(GetCursor()));

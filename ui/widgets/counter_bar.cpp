@@ -103,6 +103,12 @@ void CounterBar::DrawNow(HDC screen, const RECT* parts, int count) {
 
 void CounterBar::SetPosition(std::int32_t position) {
   if (position == position_) return;
+  if (!Handle()) {
+    // The window is gone: the value is kept, and nothing is drawn. A null window would mean
+    // the screen's DC and the whole desktop.
+    position_ = position;
+    return;
+  }
   const RECT client = ClientRect();
   WindowDc screen(Handle());
   const std::int32_t old_end = FillLength(client.right);
@@ -123,10 +129,11 @@ void CounterBar::SetPosition(std::int32_t position) {
 void CounterBar::SetBeginColour(Colour colour) {
   if (colour == args_.begin_colour) return;
   args_.begin_colour = colour;
-  InvalidateRect(Handle(), nullptr, FALSE);
+  if (Handle()) InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void CounterBar::Refresh() {
+  if (!Handle()) return;
   const RECT client = ClientRect();
   WindowDc screen(Handle());
   DrawNow(screen.get(), &client, 1);
