@@ -5,12 +5,14 @@
 # program's peak private commit through the probe and closes the program. Prints on stdout:
 #   peak_private_mb_<suffix>       the program's peak private commit (PeakPagefileUsage), MB
 #   program_scan_seconds_<suffix>  from the program's start to the end of its first scan
+#   program_scan_only_seconds_<suffix>  the first scan alone, between its trace lines
 # Fails when the count text is wrong or the peak is above 64 MB.
 # Usage: program_scan.sh Tunesafe.exe libinsert.exe probe.exe artifacts media-files suffix
 set -euo pipefail
 files=$5 suffix=$6
 # shellcheck source-path=SCRIPTDIR/../tests/e2e source=lib.sh
 source "$(dirname "$0")/../tests/e2e/lib.sh"
+export E2E_WINEDEBUG=-all,+debugstr,+timestamp  # trace lines begin with the time in seconds
 e2e_init "$1" "$2" "$3" "$4"
 export E2E_DEADLINE=300  # a big device under Wine on a busy machine
 
@@ -31,6 +33,8 @@ e2e_probe close
 e2e_wait_exit
 
 awk -v b="$peak_bytes" -v s="$suffix" 'BEGIN { printf "peak_private_mb_%s %.1f\n", s, b / 1048576 }'
+awk -F: -v s="$suffix" '/Tunesafe: scan radios=/ && !a { a = $1 } /Tunesafe: scan ended/ && !b { b = $1 }
+  END { printf "program_scan_only_seconds_%s %.2f\n", s, b - a }' "$E2E_WORK/trace.log"
 awk -v a="$started" -v b="$ended" -v s="$suffix" \
   'BEGIN { printf "program_scan_seconds_%s %.2f\n", s, b - a }'
 # The program's memory budget for a device of this size.

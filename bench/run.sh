@@ -5,7 +5,8 @@
 #   core_peak_private_mb_40k
 #   scan_seconds_100k lister_ratio_100k scan_ratio_100k scan_ratio_paired_100k
 #   core_peak_private_mb_100k
-#   peak_private_mb_100k  program_scan_seconds_100k
+#   peak_private_mb_100k  program_scan_seconds_100k  program_scan_only_seconds_100k
+#   program_scan_ratio_100k
 #   run_ms_per_file   run_ratio         run_ratio_paired
 #   itdb_read_ms_40k  itdb_lookup_us_40k
 #   standin_start_ms_5k standin_add_ms_5k standin_save_ms_5k standin_playlists_seconds_5k
@@ -14,7 +15,9 @@
 # machine falls on both alike (see scan_bench.cpp and run_bench.cpp). core_peak_* is the scan
 # benchmark's own process; peak_private_mb_100k is the real Tunesafe.exe's peak private commit
 # after its first scan of the 100k device, and program_scan_seconds_100k the time from its start
-# to that scan's end (see program_scan.sh, which also checks the count text and the 64 MB budget).
+# to that scan's end (see program_scan.sh, which also checks the count text and the 64 MB budget),
+# program_scan_only_seconds_100k the scan alone, without the program's start;
+# program_scan_ratio_100k is program_scan_seconds_100k / scan_seconds_100k (goal: at most 3).
 # itdb_* read a generated 40,000-track iPod database (about 54 MB) and look one track up in its
 # index file (see itdb_bench.cpp).
 # tool_overhead_ms_40k is the real libinsert.exe's extra time per file with a 40,000-track
@@ -64,10 +67,15 @@ scan() {
 }
 # suffix, files, folders, rounds (fewer for the big tree: the bench stays within 5 minutes)
 scan 40k 40000 2000 5
-scan 100k 100000 5000 3
+# The 100k figures also go to a file, for the ratio of the program's scan to the core's.
+figures="$build/bench-figures-100k.txt"
+scan 100k 100000 5000 3 >"$figures"  # not in a pipe: it sets media_files
+cat "$figures"
 say "the program's first scan of the same device"
 "$root/bench/program_scan.sh" "$build/ui/Tunesafe.exe" "$build/tools/libinsert/libinsert.exe" \
-  "$build/tests/e2e/probe.exe" "$build/bench-artifacts" "$media_files" 100k
+  "$build/tests/e2e/probe.exe" "$build/bench-artifacts" "$media_files" 100k | tee -a "$figures"
+awk '{ v[$1] = $2 } END { printf "program_scan_ratio_100k %.2f\n",
+  v["program_scan_seconds_100k"] / v["scan_seconds_100k"] }' "$figures"
 empty_drives
 warm_server  # the program's run ended its Wine server
 

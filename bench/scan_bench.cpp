@@ -133,7 +133,7 @@ int Run(const std::string& suffix, int rounds) {
   MediaTable table(code_page);
   table.PrepareTable();
   DeviceLocator locator(drives, fields, alerts);
-  MediaScanner scanner(locator, table, lister, progress, fields, code_page);
+  MediaScanner scanner(locator, table, lister, progress, fields, alerts, code_page);
 
   const std::size_t files = BareWalk();  // warms the caches
   if (files == 0) {
@@ -153,7 +153,7 @@ int Run(const std::string& suffix, int rounds) {
     scan = std::min(scan, BestOf(1, [&] { scanner.ScanMedia(); }));
 
     PairedLister paired;
-    MediaScanner paired_scanner(locator, table, paired, progress, fields, code_page);
+    MediaScanner paired_scanner(locator, table, paired, progress, fields, alerts, code_page);
     const double total = BestOf(1, [&] { paired_scanner.ScanMedia(); });
     paired_ratios.push_back((total - paired.bare_seconds) / paired.bare_seconds);
   }

@@ -8,6 +8,8 @@ const std::string& ReachableName(const DirEntry& entry) {
   return entry.long_name_lossy && !entry.short_name.empty() ? entry.short_name : entry.long_name;
 }
 
+bool IsUnnamed(const DirEntry& entry) { return entry.long_name_lossy && entry.short_name.empty(); }
+
 void WalkFolders(DirectoryLister& lister, const CodePage& code_page, const std::string& root,
                  std::vector<std::string>& folders, const FolderEntryVisit& visit) {
   folders.clear();
@@ -23,7 +25,7 @@ void WalkFolders(DirectoryLister& lister, const CodePage& code_page, const std::
     lister.ListFolder(folders[next], entries);
     for (const DirEntry& entry : entries) {
       if (entry.long_name == "." || entry.long_name == "..") continue;  // never our own tree
-      if (entry.is_folder && !entry.is_reparse_point) {
+      if (entry.is_folder && !entry.is_reparse_point && !IsUnnamed(entry)) {
         folders.push_back(folders[next] + ReachableName(entry) + "\\");
       }
       visit(next, entry);

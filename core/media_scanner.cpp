@@ -66,18 +66,30 @@ bool Matches(const DirEntry& entry, const char* extension) {
          (!entry.short_name.empty() && HasExtension(entry.short_name, extension));
 }
 
+// The index of the first pattern in scope that the entry matches; kPatterns.size() for none.
+std::size_t FirstPattern(const DirEntry& entry, const ScanScope& scope) {
+  std::size_t p = 0;
+  while (p < kPatterns.size() &&
+         !(scope.Includes(kPatterns[p].kind) && Matches(entry, kPatterns[p].extension))) {
+    ++p;
+  }
+  return p;
+}
+
 // "._x.mp3" is the Mac resource-fork companion of x.mp3, not music.
 bool IsResourceFork(const DirEntry& entry) { return entry.long_name.compare(0, 2, "._") == 0; }
 
 }  // namespace
 
 MediaScanner::MediaScanner(DeviceLocator& locator, MediaTable& table, DirectoryLister& lister,
-                           ProgressSink& progress, MainFields& fields, const CodePage& code_page)
+                           ProgressSink& progress, MainFields& fields, Alerts& alerts,
+                           const CodePage& code_page)
     : locator_(locator),
       table_(table),
       lister_(lister),
       progress_(progress),
       fields_(fields),
+      alerts_(alerts),
       code_page_(code_page) {}
 
 void MediaScanner::ScanMedia() {
@@ -103,23 +115,28 @@ void MediaScanner::ScanMedia() {
     }
   };
 
+  // Folders and media files skipped because no name opens them.
+  std::int64_t unnamed = 0;
   try {
     if (scope.music || scope.movies) {
       std::int32_t found = 0;
       WalkFolders(lister_, code_page_, fields_.ScanRoot(), folders,
                   [&](std::size_t folder, const DirEntry& entry) {
-                    if (entry.is_folder || IsResourceFork(entry)) return;
-                    for (std::size_t p = 0; p < kPatterns.size(); ++p) {
-                      const Pattern& pattern = kPatterns[p];
-                      if (!scope.Includes(pattern.kind) || !Matches(entry, pattern.extension)) {
-                        continue;
-                      }
-                      // The first matching pattern takes the file, so it is listed once.
-                      buckets[p].push_back({folder, ReachableName(entry)});
-                      progress_.StepCounter(pattern.kind, 1);
-                      if (++found % 10 == 0) progress_.RefreshCounters();
+                    if (entry.is_folder) {
+                      if (IsUnnamed(entry) && !entry.is_reparse_point) ++unnamed;
                       return;
                     }
+                    if (IsResourceFork(entry)) return;
+                    const std::size_t p = FirstPattern(entry, scope);
+                    if (p == kPatterns.size()) return;
+                    if (IsUnnamed(entry)) {
+                      ++unnamed;
+                      return;
+                    }
+                    // The first matching pattern takes the file, so it is listed once.
+                    buckets[p].push_back({folder, ReachableName(entry)});
+                    progress_.StepCounter(kPatterns[p].kind, 1);
+                    if (++found % 10 == 0) progress_.RefreshCounters();
                   });
     }
   } catch (...) {
@@ -138,6 +155,10 @@ void MediaScanner::ScanMedia() {
   fields_.SetCountText(std::to_string(table_.RowCount()) + kFilesUnit);
   progress_.Close();
   fields_.SetStartButton(kColourWhite, true);
+  if (unnamed > 0) {
+    alerts_.Beep();
+    alerts_.Message(kUnnamedBefore + std::to_string(unnamed) + kUnnamedAfter);
+  }
 }
 
 }  // namespace tunesafe

@@ -1,19 +1,18 @@
-// The command-line split: never crashes, argument 0 is always there, no argument holds a
-// double quote, and the first argument is the element after the program.
+// The command-line split against the rule read slowly and plainly: the same arguments, and the
+// first argument is the one after the program.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/ansi_text.h"
+#include "fuzz/reference_rules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string line(reinterpret_cast<const char*>(data), size);
-  const std::vector<std::string> args = tunesafe::SplitArguments(line);
-  for (const std::string& arg : args) {
-    if (arg.find('"') != std::string::npos) std::abort();
-  }
-  const std::string first = tunesafe::FirstArgument(line);
-  if (args.size() > 1 ? first != args[1] : !first.empty()) std::abort();
+  const std::vector<std::string> expected = tunesafe::reference::Arguments(line);
+  if (tunesafe::SplitArguments(line) != expected) std::abort();
+  if (tunesafe::FirstArgument(line) != (expected.size() > 1 ? expected[1] : "")) std::abort();
   tunesafe::PercentEncode(line);
   return 0;
 }

@@ -1,17 +1,28 @@
-// The import tool's command line: always the tool's name, one blank and both cells whole,
-// however long or odd the cells are.
+// The path that reaches the import tool: a media file's path put in the table's folder and
+// file cells, made into the tool's command line and read back by the tool's own argument
+// reading gives the path again, byte for byte. Any path that a folder and a file cell can
+// hold: any bytes but the double quote (no Windows name holds one) and NUL, with Shift-JIS
+// characters whose second byte is "\" among them.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "core/backup_runner.h"
+#include "core/media_table.h"
+#include "libinsert/command_line.h"
+#include "tests/core/fakes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string input(reinterpret_cast<const char*>(data), size);
-  const std::size_t cut = size == 0 ? 0 : data[0] % (size + 1);
-  const std::string folder = "\"" + input.substr(0, cut);
-  const std::string file = input.substr(cut) + "\"";
-  const std::string line = tunesafe::BuildToolCommandLine(folder, file);
-  if (line != "libinsert.exe " + folder + file) std::abort();
+  std::string path = "E:\\iPod_Control\\";
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] != '"' && data[i] != '\0') path += static_cast<char>(data[i]);
+  }
+  const tunesafe::testing::Cp932CodePage code_page;
+  tunesafe::MediaTable table(code_page);
+  table.PrepareTable();
+  table.AppendFile(path, "m");
+  const std::string line = tunesafe::BuildToolCommandLine(table.Cell(tunesafe::kFolderColumn, 1),
+                                                          table.Cell(tunesafe::kFileColumn, 1));
+  if (libinsert::PathArgument(line) != path) std::abort();
   return 0;
 }

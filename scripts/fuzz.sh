@@ -2,17 +2,18 @@
 # Builds the libFuzzer targets (clang, `fuzz` preset) and runs each for a bounded time from
 # its committed seed corpus. New inputs go to a scratch folder, so the committed corpus only
 # grows by hand: a crash input found here is fixed and then added to fuzz/corpus/<target>.
-# FUZZ_SECONDS sets the time per target (default 60). Prints `fuzz_execs_<target> N` lines.
+# FUZZ_SECONDS sets the time per target (default 45). Prints `fuzz_execs_<target> N` lines.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-seconds="${FUZZ_SECONDS:-60}"
+seconds="${FUZZ_SECONDS:-45}"  # seven targets: about five and a half minutes in all
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz >/dev/null
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 status=0
-for target in read_integer split_path split_arguments tool_command_line itdb; do
+for target in read_integer split_path split_arguments tool_command_line folder_walk settings_read \
+  itdb; do
   mkdir -p "$scratch/$target"
   log="$scratch/$target.log"
   if ! "build/fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \

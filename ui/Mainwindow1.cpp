@@ -415,7 +415,7 @@ void TMainForm1::Button12Click() {
   tunesafe::Trace(std::string("scan radios=") + (RadioButton1->Checked() ? "1" : "0") +
                   (RadioButton2->Checked() ? "1" : "0") + (RadioButton3->Checked() ? "1" : "0"));
   tunesafe::DeviceLocator locator(drives_, *this, alerts_);
-  tunesafe::MediaScanner(locator, table_, lister_, *ProgressForm1, *this, code_page_).ScanMedia();
+  tunesafe::MediaScanner(locator, table_, lister_, *ProgressForm1, *this, alerts_, code_page_).ScanMedia();
   tunesafe::Trace("scan ended");
 }
 

@@ -68,6 +68,10 @@ DirEntry MakeEntry(const WIN32_FIND_DATAW& data, UINT code_page) {
   bool short_ascii = true;
   entry.long_name = EntryNameToNarrow(data.cFileName, code_page, ascii);
   entry.short_name = EntryNameToNarrow(data.cAlternateFileName, code_page, short_ascii);
+  // An alias that does not come back whole opens nothing either: the entry has none.
+  if (!short_ascii && !ComesBackWhole(entry.short_name, data.cAlternateFileName, code_page)) {
+    entry.short_name.clear();
+  }
   entry.is_folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   entry.is_reparse_point = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
   // A name that does not come back whole from the code page names another file, or none.

@@ -30,6 +30,15 @@ const std::string kRoot = "E:\\iPod_Control\\";
 // "iPod本体解析中です..." and "<n> ファイル", byte for byte.
 const char kStatusBytes[] = "iPod\x96\x7b\x91\xcc\x89\xf0\x90\xcd\x92\x86\x82\xc5\x82\xb7...";
 std::string FilesText(int n) { return std::to_string(n) + " \x83\x74\x83\x40\x83\x43\x83\x8b"; }
+// "名前を読み取れないファイルやフォルダーが <n> 個ありました。これらはバックアップされません。"
+std::string UnnamedText(int n) {
+  return "\x96\xbc\x91\x4f\x82\xf0\x93\xc7\x82\xdd\x8e\xe6\x82\xea\x82\xc8\x82\xa2\x83\x74\x83\x40"
+         "\x83\x43\x83\x8b\x82\xe2\x83\x74\x83\x48\x83\x8b\x83\x5f\x81\x5b\x82\xaa" +
+         std::to_string(n) +
+         " \x8c\xc2\x82\xa0\x82\xe8\x82\xdc\x82\xb5\x82\xbd\x81\x42\x82\xb1\x82\xea\x82\xe7\x82\xcd"
+         "\x83\x6f\x83\x62\x83\x4e\x83\x41\x83\x62\x83\x76\x82\xb3\x82\xea\x82\xdc\x82\xb9\x82\xf1"
+         "\x81\x42";
+}
 
 class MediaScannerTest : public ::testing::Test {
  protected:
@@ -93,7 +102,7 @@ class MediaScannerTest : public ::testing::Test {
   FakeAlerts alerts_{log_};
   MediaTable table_{code_page_};
   DeviceLocator locator_{drives_, fields_, alerts_};
-  MediaScanner scanner_{locator_, table_, lister_, progress_, fields_, code_page_};
+  MediaScanner scanner_{locator_, table_, lister_, progress_, fields_, alerts_, code_page_};
 };
 
 TEST_F(MediaScannerTest, ScopeChoosesThePasses) {
@@ -223,16 +232,51 @@ TEST_F(MediaScannerTest, ReparsePointsAreNotDescended) {
 }
 
 TEST_F(MediaScannerTest, NamesOutsideTheCodePageAreListedByTheirAlias) {
-  Put("", {Lossy(File("?.mp3", "A~1.MP3")), Lossy(Folder("??", "FOLDER~1")), Lossy(File("??.mov")),
+  Put("", {Lossy(File("?.mp3", "A~1.MP3")), Lossy(Folder("??", "FOLDER~1")),
            Lossy(File("?.dat", "B~1.M4A"))});
   Put("FOLDER~1", {Lossy(File("?x.m4a", "X~1.M4A"))});
   scanner_.ScanMedia();
-  const std::vector<std::string> expected = {
-      "A~1.MP3 m", "B~1.M4A m", "FOLDER~1\\X~1.M4A m",
-      "??.mov v",  // no alias kept: the long name is all there is
-  };
-  EXPECT_EQ(Rows(), expected);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"A~1.MP3 m", "B~1.M4A m", "FOLDER~1\\X~1.M4A m"}));
   EXPECT_EQ(lister_.listings.count(kRoot + "?\?\\"), 0u);
+  EXPECT_EQ(Calls("Message"), std::vector<std::string>{});
+}
+
+// A long name outside the code page with no alias has only a best-fit spelling, which may
+// name another entry: Müsic becomes Music, café.mp3 becomes cafe.mp3. Such folders and media
+// files are skipped (never walked or listed twice), and the scan ends by saying how many.
+TEST_F(MediaScannerTest, EntriesThatNoNameOpensAreSkippedAndReported) {
+  struct Case {
+    const char* name;
+    bool music_only;
+    std::vector<std::string> rows;
+    int unnamed;
+  };
+  const Case cases[] = {
+      {"music and movies", false, {"a.mp3 m", "Music\\m.mp3 m", "v.mov v"}, 3},
+      // A movie outside the scope would not be backed up anyway: it is not counted.
+      {"music only", true, {"a.mp3 m", "Music\\m.mp3 m"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.clear();
+    lister_.listings.clear();
+    SetScope(!c.music_only, c.music_only, false);
+    Put("", {Folder("Music"), Lossy(Folder("Music")), File("a.mp3"), Lossy(File("a.mp3")),
+             Lossy(File("v.mov")), File("v.mov"), Lossy(File("notes.txt")), Lossy(File("._a.mp3")),
+             Lossy(Link("Music"))});
+    Put("Music", {File("m.mp3")});
+    scanner_.ScanMedia();
+
+    EXPECT_EQ(Rows(), c.rows);
+    EXPECT_EQ(lister_.listings[kRoot + "Music\\"], 1);
+    ExpectCompletedScan(static_cast<int>(c.rows.size()));
+    EXPECT_EQ(progress_.music + progress_.movie, static_cast<int>(c.rows.size()));
+    // After the scan has ended: one beep and one message with the count.
+    const CallLog tail(log_.end() - 3, log_.end());
+    EXPECT_EQ(tail, (CallLog{"SetStartButton 16777215 enabled", "Beep",
+                             "Message " + UnnamedText(c.unnamed)}));
+    EXPECT_EQ(Calls("Beep").size(), 1u);
+  }
 }
 
 TEST_F(MediaScannerTest, HiddenAndUnreadableFoldersBehaveAsOnTheDevice) {
@@ -404,7 +448,7 @@ TEST_F(MediaScannerTest, ErrorDuringTheWalkKeepsTheRowsClosesTheWindowAndIsThrow
     FakeAlerts alerts(log);
     MediaTable table(code_page_);
     DeviceLocator locator(drives, fields, alerts);
-    MediaScanner scanner(locator, table, lister, progress, fields, code_page_);
+    MediaScanner scanner(locator, table, lister, progress, fields, alerts, code_page_);
     drives.items = {"E:"};
     drives.paths["E:\\iPod_Control"] = FakeDriveSystem::PathKind::kFolder;
     lister.tree[kRoot] = {File("r.mov"), File("b.mp3"), File("a.m4a"), Folder("Sub"),

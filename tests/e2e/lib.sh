@@ -37,7 +37,7 @@ e2e_init() {
   # shellcheck source=../../scripts/wine-env.sh
   source "$e2e_root/scripts/wine-env.sh"
   [ -f "$WINEPREFIX/.tunesafe-ready" ] || "$e2e_root/scripts/wine-prefix.sh" >/dev/null
-  export WINEDEBUG=-all,+debugstr  # the program's trace lines come out on stderr
+  export WINEDEBUG=${E2E_WINEDEBUG:--all,+debugstr}  # the program's trace lines come out on stderr
   E2E_WORK="$TUNESAFE_CACHE/e2e/$E2E_NAME"
   rm -rf "$E2E_WORK"
   mkdir -p "$E2E_WORK" "$E2E_ARTIFACTS"

@@ -2,8 +2,8 @@
 # Files whose long names hold characters outside code page 932 (written on the Linux side in
 # UTF-8), or characters that no Win32 path holds (Wine lists such Unix names as they are),
 # reach the tool by a path that opens them: the stand-in copies every file it is given, and
-# each file's content arrives exactly once, also beside a file whose name is the lossy form
-# of another's (cafe.mp3 next to café.mp3).
+# each file's content arrives exactly once, also beside a file or folder whose name is the
+# lossy form of another's (cafe.mp3 next to café.mp3, Music next to Müsic).
 source "$(dirname "$0")/faults_lib.sh"
 faults_init "$@"
 e2e_program_folder
@@ -11,6 +11,7 @@ e2e_empty_drives
 names=(
   'Music/café.mp3'
   'Music/cafe.mp3'
+  'Müsic/other.mp3'
   'Music/Björk.m4a'
   'Music/🎵 song.mp3'
   'Music/ソ表.mp3'

@@ -30,7 +30,7 @@ refresh() {
   vis_wait_main "refresh button back at rest" vis_pixel_is 268 108 255,0,0
 }
 
-# A device of 12,000 music files: the first scan lasts long enough to be seen. The settings
+# A device of 60,000 music files: the first scan lasts long enough to be seen. The settings
 # put the window where the screenshots look from its first showing on.
 e2e_program_folder
 e2e_settings "[SET]
@@ -40,7 +40,7 @@ VIS_LEFT=20 VIS_TOP=20
 e2e_device
 for folder in $(seq 1 60); do
   mkdir -p "$TUNESAFE_DRIVES/q/iPod_Control/Music/F$folder"
-  (cd "$TUNESAFE_DRIVES/q/iPod_Control/Music/F$folder" && touch s{1..200}.mp3)
+  (cd "$TUNESAFE_DRIVES/q/iPod_Control/Music/F$folder" && touch s{1..1000}.mp3)
 done
 e2e_start
 # The progress window lies over the main window while the scan runs: its black top edge

@@ -120,36 +120,85 @@ TEST(CounterBar, DrawsTheEdgeAndTheTrueValueCentred) {
   }
 }
 
-// Steps without any message handled must show on the screen before each call returns: the
-// window's pixels equal the bar's full drawing after every step.
-TEST(CounterBar, StepShowsOnTheScreenWithoutMessages) {
-  HostForm host;
-  CounterBarArgs args = MusicCounter(0, kClRed);
-  args.max = 256;  // one column per step
-  auto& bar = host.Add<CounterBar>(args);
-  host.Show();
-  UpdateWindow(host.Handle());
-  RedrawWindow(host.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-
+// A scan handles no messages: a change of value must put the moved part of the fill on the
+// screen before it returns, and nothing else. The bar's screen is blacked out before each
+// change, so whatever is not black afterwards was drawn by the change. The number waits for
+// the next repaint (every tenth file in a scan), unless the strip crosses it.
+TEST(CounterBar, ChangeDrawsOnlyTheStripWhereTheFillEndMoved) {
   struct Change {
     const char* what;
-    void (*apply)(CounterBar&);
-    std::int32_t position;
+    std::int32_t max;
+    std::int32_t from;
+    std::int32_t to;
+    int strip_left;  // drawn columns [strip_left, strip_right); none when equal
+    int strip_right;
+    bool number_drawn;
   };
+  // Max 256 fills one column per unit; the fill's end is at x = 2 + L, the strip 2 wider.
   const Change changes[] = {
-      {"StepIt", [](CounterBar& b) { b.StepIt(); }, 1},
-      {"StepIt", [](CounterBar& b) { b.StepIt(); }, 2},
-      {"StepBy 50", [](CounterBar& b) { b.StepBy(50); }, 52},
-      {"StepBy -1", [](CounterBar& b) { b.StepBy(-1); }, 51},
-      {"Position 300", [](CounterBar& b) { b.SetPosition(300); }, 300},
-      {"Position -3", [](CounterBar& b) { b.SetPosition(-3); }, -3},
-      {"Position 99", [](CounterBar& b) { b.SetPosition(99); }, 99},
+      {"step 0 to 1", 256, 0, 1, 0, 5, false},
+      {"step 1 to 2", 256, 1, 2, 1, 6, false},
+      {"step by 50", 256, 2, 52, 2, 56, false},
+      {"step by -1", 256, 52, 51, 51, 56, false},
+      {"past the number", 256, 51, 200, 51, 204, true},
+      {"below Min", 256, 3, -3, 0, 7, false},
+      // 40000: 156 units fill no column; the end stays at the same pixel and nothing is drawn.
+      {"same end pixel", 40000, 0, 1, 0, 0, false},
+      {"same end pixel, full", 40000, 40000, 40500, 0, 0, false},
+      {"first column", 40000, 156, 157, 0, 5, false},
   };
   for (const Change& change : changes) {
-    change.apply(bar);
-    EXPECT_EQ(bar.Position(), change.position) << change.what;
+    SCOPED_TRACE(change.what);
+    HostForm host;
+    CounterBarArgs args = MusicCounter(change.from, kClRed);
+    args.max = change.max;
+    auto& bar = host.Add<CounterBar>(args);
+    host.Show();
+    RedrawWindow(host.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    {
+      WindowDc screen(bar.Handle());
+      FillColour(screen.get(), RECT{0, 0, kWidth, kHeight}, kClBlack);
+    }
+
+    bar.SetPosition(change.to);
     auto shown = testing::Capture(bar.Handle());
-    EXPECT_EQ(testing::FirstDifference(*shown, *Render(bar)), "") << change.what;
+    auto drawn = Render(bar);
+    int number_pixels = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const bool in_strip = x >= change.strip_left && x < change.strip_right;
+        if (in_strip) {
+          ASSERT_EQ(ColourText(shown->At(x, y)), ColourText(drawn->At(x, y))) << x << "," << y;
+        } else if (shown->At(x, y) != kClBlack) {
+          ASSERT_TRUE(change.number_drawn) << "drawn outside the strip at " << x << "," << y;
+          ASSERT_EQ(ColourText(shown->At(x, y)), ColourText(drawn->At(x, y))) << x << "," << y;
+        }
+        number_pixels += shown->At(x, y) == kDarkText;
+      }
+    }
+    // The whole new number, or none of it.
+    EXPECT_EQ(number_pixels, change.number_drawn ? drawn->Count(kDarkText) : 0);
+
+    // The bar is marked for its next repaint, which shows everything.
+    RECT pending{};
+    ASSERT_TRUE(GetUpdateRect(bar.Handle(), &pending, FALSE));
+    EXPECT_EQ(pending.right - pending.left, kWidth);
+    testing::PumpMessages();
+    EXPECT_EQ(testing::FirstDifference(*testing::Capture(bar.Handle()), *drawn), "");
+  }
+}
+
+// Refresh, which a scan calls every tenth file, puts the whole bar on the screen at once.
+TEST(CounterBar, RefreshShowsTheWholeBarWithoutMessages) {
+  HostForm host;
+  auto& bar = host.Add<CounterBar>(MusicCounter(0, kClRed));
+  host.Show();
+  RedrawWindow(host.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  for (std::int32_t position : {7, 20000, 40001, -3}) {
+    bar.SetPosition(position);
+    bar.Refresh();
+    EXPECT_EQ(testing::FirstDifference(*testing::Capture(bar.Handle()), *Render(bar)), "")
+        << position;
   }
 }
 

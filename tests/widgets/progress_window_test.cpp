@@ -255,17 +255,24 @@ TEST_F(ProgressWindowTest, SinkOperationsReachTheCounters) {
 }
 
 // A scan handles no messages: steps must reach the screen before they return, and
-// RefreshCounters repaints a new begin colour at once.
+// RefreshCounters shows both counters whole, numbers and a new begin colour included.
 TEST_F(ProgressWindowTest, CountersShowEveryStepWithoutMessages) {
   using tunesafe::CounterKind;
   ShowAndPaint();
-  form_.SetCounter(CounterKind::kMovie, 1990);
+  form_.SetCounter(CounterKind::kMovie, 990);
   for (int i = 0; i < 20; ++i) form_.StepCounter(CounterKind::kMovie, 1);
+  // The fill has grown on the screen: 990 of 4000 fill 63 columns, 1010 fill 64.
   auto shown = testing::Capture(form_.ProgressBar2->Handle());
-  testing::Picture drawn(260, 15, kClBlack);
-  form_.ProgressBar2->Paint(drawn.dc(), RECT{0, 0, 260, 15});
-  EXPECT_EQ(testing::FirstDifference(*shown, drawn), "");
   EXPECT_EQ(ColourText(shown->At(2, 7)), ColourText(kClRed));
+  EXPECT_EQ(ColourText(shown->At(2 + 63, 7)), ColourText(MakeColour(255, 62, 62)));
+  EXPECT_EQ(ColourText(shown->At(2 + 64, 7)), ColourText(kClWhite));
+
+  form_.RefreshCounters();
+  for (CounterBar* bar : {form_.ProgressBar1, form_.ProgressBar2}) {
+    testing::Picture drawn(260, 15, kClBlack);
+    bar->Paint(drawn.dc(), RECT{0, 0, 260, 15});
+    EXPECT_EQ(testing::FirstDifference(*testing::Capture(bar->Handle()), drawn), "");
+  }
 
   form_.SetCounterColour(CounterKind::kMovie, kColourBlue);
   form_.RefreshCounters();

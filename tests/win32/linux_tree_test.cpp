@@ -1,9 +1,10 @@
 // The scan on a device tree that only the Linux side can make: a folder link that loops back
-// to its parent, and a file name outside code page 932. linux_tree_test.sh makes the tree
-// below Q:\iPod_Control, runs this program and removes the tree again:
+// to its parent, and names outside code page 932. linux_tree_test.sh makes the tree below
+// Q:\iPod_Control, runs this program and removes the tree again:
 //   iPod_Control\café.mp3
 //   iPod_Control\Music\a.mp3
 //   iPod_Control\Music\loop -> ..   (a symbolic link to iPod_Control)
+//   iPod_Control\Müsic\b.mp3        (best-fitted, Müsic reads "Music")
 //   R:\odd\a"b.mp3, what?.mp3, back\slash.mp3, pi|pe.mp3, trail.mp3. and plain.mp3
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <set>
 
 #include "tests/win32/scan_rig.h"
 #include "tests/win32/test_tree.h"
@@ -38,16 +41,21 @@ TEST_F(LinuxTreeTest, TheLinkIsListedAsAReparsePointAndTheNameAsLossy) {
     EXPECT_FALSE(entry.long_name_lossy) << entry.long_name;
   }
 
+  // café.mp3 and Müsic come out best-fitted by the "A" calls' rule: the first names nothing,
+  // the second names the folder Music. Both are marked and open by their alias.
   std::vector<DirEntry> root;
   ASSERT_TRUE(lister.ListFolder("Q:\\iPod_Control\\", root));
-  const auto cafe = std::find_if(root.begin(), root.end(),
-                                 [](const DirEntry& e) { return e.long_name != "Music"; });
-  ASSERT_NE(cafe, root.end());
-  EXPECT_EQ(cafe->long_name, "cafe.mp3");  // the best fit of the "A" calls
-  EXPECT_TRUE(cafe->long_name_lossy);
-  EXPECT_FALSE(PathExists("Q:\\iPod_Control\\" + cafe->long_name));
-  ASSERT_FALSE(cafe->short_name.empty());
-  EXPECT_TRUE(PathExists("Q:\\iPod_Control\\" + cafe->short_name));
+  ASSERT_EQ(root.size(), 3u);
+  int lossy = 0;
+  for (const DirEntry& entry : root) {
+    EXPECT_TRUE(entry.long_name == "cafe.mp3" || entry.long_name == "Music") << entry.long_name;
+    if (!entry.long_name_lossy) continue;
+    ++lossy;
+    ASSERT_FALSE(entry.short_name.empty()) << entry.long_name;
+    EXPECT_TRUE(PathExists("Q:\\iPod_Control\\" + entry.short_name)) << entry.short_name;
+  }
+  EXPECT_EQ(lossy, 2);
+  EXPECT_FALSE(PathExists("Q:\\iPod_Control\\cafe.mp3"));
 }
 
 TEST_F(LinuxTreeTest, NamesThatNoPathHoldsAreMarkedAndOpenByTheirAlias) {
@@ -68,12 +76,53 @@ TEST_F(LinuxTreeTest, ScanEndsAndListsEveryFileOnceByANameThatOpens) {
   ScanRig rig;
   rig.scanner.ScanMedia();  // a walk that followed the link would list a.mp3 again and again
 
-  ASSERT_EQ(rig.table.RowCount(), 2) << ::testing::PrintToString(rig.Rows());
-  EXPECT_EQ(rig.PathOf(2), "Q:\\iPod_Control\\Music\\a.mp3");
-  const std::string cafe = rig.PathOf(1);
-  EXPECT_NE(cafe, "Q:\\iPod_Control\\cafe.mp3");
-  EXPECT_TRUE(PathExists(cafe)) << cafe;
-  EXPECT_EQ(rig.progress.music, 2);
+  ASSERT_EQ(rig.table.RowCount(), 3) << ::testing::PrintToString(rig.Rows());
+  std::set<std::string> paths;
+  for (std::int32_t row = 1; row <= 3; ++row) {
+    EXPECT_TRUE(PathExists(rig.PathOf(row))) << rig.PathOf(row);
+    paths.insert(rig.PathOf(row));
+  }
+  EXPECT_EQ(paths.size(), 3u);  // Music\a.mp3 once, not again as Müsic's file
+  EXPECT_EQ(paths.count("Q:\\iPod_Control\\Music\\a.mp3"), 1u);
+  EXPECT_EQ(rig.progress.music, 3);
+  EXPECT_EQ(std::count(rig.log.begin(), rig.log.end(), "Beep"), 0);
+}
+
+// The real listing on a volume that keeps no 8.3 aliases: café.mp3 and Müsic have no name
+// that opens them. Müsic is not walked as a second Music, café.mp3 is not listed as cafe.mp3,
+// and the scan ends by saying that two entries could not be named.
+class AliaslessLister : public DirectoryLister {
+ public:
+  std::string FullPath(const std::string& path) override { return real_.FullPath(path); }
+  bool Exists(const std::string& path) override { return real_.Exists(path); }
+  bool ListFolder(const std::string& folder, std::vector<DirEntry>& entries) override {
+    ++listings[folder];
+    const bool read = real_.ListFolder(folder, entries);
+    for (DirEntry& entry : entries) entry.short_name.clear();
+    return read;
+  }
+  std::map<std::string, int> listings;
+
+ private:
+  Win32DirectoryLister real_;
+};
+
+TEST_F(LinuxTreeTest, WithoutAliasesEntriesThatNoNameOpensAreSkippedAndReported) {
+  ScanRig rig;
+  AliaslessLister lister;
+  MediaScanner scanner{rig.locator, rig.table,  lister,       rig.progress,
+                       rig.fields,  rig.alerts, rig.code_page};
+  scanner.ScanMedia();
+
+  EXPECT_EQ(rig.Rows(), std::vector<std::string>{"\"Q:\\iPod_Control\\Music\\a.mp3\"|m"});
+  EXPECT_EQ(lister.listings["Q:\\iPod_Control\\Music\\"], 1);
+  EXPECT_EQ(std::count(rig.log.begin(), rig.log.end(), "Beep"), 1);
+  const std::string message = rig.log.back();
+  EXPECT_EQ(message.substr(0, 8), "Message ");
+  EXPECT_NE(message.find("\x82\xaa"
+                         "2 \x8c\xc2"),
+            std::string::npos)
+      << message;  // "が2 個"
 }
 
 }  // namespace

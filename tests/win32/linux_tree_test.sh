@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the device tree of linux_tree_test.cpp on drive Q: from the Linux side (a folder link
-# loop, a UTF-8 name outside code page 932, names that no Win32 path holds), runs the test
+# loop, UTF-8 names outside code page 932, names that no Win32 path holds), runs the test
 # program under Wine, and removes the tree again, whatever the outcome. Usage: linux_tree_test.sh <win32_linux_tree_tests.exe>
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -21,6 +21,9 @@ mkdir -p "$device/Music"
 : >"$device/café.mp3"
 : >"$device/Music/a.mp3"
 ln -s .. "$device/Music/loop"
+# Its best-fit spelling "Music" names the folder beside it.
+mkdir -p "$device/Müsic"
+: >"$device/Müsic/b.mp3"
 # Names that no Win32 path holds, which Wine lists as they are, on drive R:.
 odd="$TUNESAFE_DRIVES/r/odd"
 mkdir -p "$odd"

@@ -25,7 +25,7 @@ struct ScanRig {
   Win32DirectoryLister lister;
   MediaTable table{code_page};
   DeviceLocator locator{drives, fields, alerts};
-  MediaScanner scanner{locator, table, lister, progress, fields, code_page};
+  MediaScanner scanner{locator, table, lister, progress, fields, alerts, code_page};
 
   ScanRig() { table.PrepareTable(); }
 

@@ -14,8 +14,10 @@ std::int32_t Wrap32(std::int64_t value) {
 
 CounterBar::CounterBar(Container& parent, const CounterBarArgs& args)
     : args_(args), position_(args.position), font_(MakeFont(args.font)) {
+  // A device context of its own: a scan repaints the bar every tenth file, and taking a
+  // common one from the system each time costs more than the drawing.
   Create("TdxfProgressBar", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, args.bounds,
-         parent.Handle());
+         parent.Handle(), std::string(), CS_OWNDC);
 }
 
 std::int32_t CounterBar::FillLength(int width) const {
@@ -48,13 +50,9 @@ void CounterBar::PaintPart(HDC dc, const RECT& where, const RECT& part) const {
   const int inner = width - 2 * kInset;
   const int first = std::max(0, static_cast<int>(part.left - where.left - kInset));
   const int last = std::min(FillLength(width), static_cast<int>(part.right - where.left - kInset));
-  const Colour b = args_.begin_colour;
-  const Colour e = args_.end_colour;
-  for (int x = first; x < last; ++x) {
-    auto channel = [&](int (*of)(Colour)) { return (of(e) - of(b)) * x / inner + of(b); };
-    const int left = where.left + kInset + x;
-    widgets::FillColour(dc, RECT{left, where.top + kInset, left + 1, where.bottom - kInset},
-                        MakeColour(channel(RedOf), channel(GreenOf), channel(BlueOf)));
+  if (first < last) {
+    BitBlt(dc, where.left + kInset + first, where.top + kInset, last - first, height - 2 * kInset,
+           Gradient(dc, inner, height - 2 * kInset), first, 0, SRCCOPY);
   }
 
   const std::string number = std::to_string(position_);
@@ -65,6 +63,23 @@ void CounterBar::PaintPart(HDC dc, const RECT& where, const RECT& part) const {
   SetTextColor(dc, args_.font.colour);
   TextOutA(dc, where.left + (width - text.cx) / 2, where.top + (height - text.cy) / 2,
            number.c_str(), static_cast<int>(number.size()));
+}
+
+HDC CounterBar::Gradient(HDC compatible_with, int inner, int height) const {
+  const bool made =
+      !gradient_ || gradient_->area().right != inner || gradient_->area().bottom != height;
+  if (made) gradient_ = std::make_unique<Offscreen>(compatible_with, RECT{0, 0, inner, height});
+  if (made || gradient_begin_ != args_.begin_colour) {
+    gradient_begin_ = args_.begin_colour;
+    const Colour b = args_.begin_colour;
+    const Colour e = args_.end_colour;
+    for (int x = 0; x < inner; ++x) {
+      auto channel = [&](int (*of)(Colour)) { return (of(e) - of(b)) * x / inner + of(b); };
+      widgets::FillColour(gradient_->get(), RECT{x, 0, x + 1, height},
+                          MakeColour(channel(RedOf), channel(GreenOf), channel(BlueOf)));
+    }
+  }
+  return gradient_->get();
 }
 
 RECT CounterBar::NumberRect(HDC dc, std::int32_t value) const {
@@ -84,6 +99,10 @@ HDC CounterBar::Buffer(HDC screen) {
   const RECT client = ClientRect();
   if (!buffer_ || !EqualRect(&buffer_->area(), &client)) {
     buffer_ = std::make_unique<Offscreen>(screen, client);
+    // Made with the picture, so that drawing a first fill later takes no new objects.
+    const int inner = client.right - 2 * kInset;
+    const int height = client.bottom - 2 * kInset;
+    if (inner > 0 && height > 0) Gradient(buffer_->get(), inner, height);
   }
   return buffer_->get();
 }
@@ -110,26 +129,38 @@ void CounterBar::SetPosition(std::int32_t position) {
     return;
   }
   const RECT client = ClientRect();
-  WindowDc screen(Handle());
+  const std::int32_t old_position = position_;
   const std::int32_t old_end = FillLength(client.right);
-  const RECT old_number = NumberRect(screen.get(), position_);
   position_ = position;
   const std::int32_t new_end = FillLength(client.right);
-  const RECT new_number = NumberRect(screen.get(), position_);
+  MarkForRepaint();                // the number shows with the next repaint
+  if (new_end == old_end) return;  // the fill ends at the same pixel: nothing on the screen changes
 
-  const RECT strip{kInset + std::min(old_end, new_end) - 2, 0,
-                   kInset + std::max(old_end, new_end) + 2, client.bottom};
-  RECT number{};
-  UnionRect(&number, &old_number, &new_number);
-  const RECT parts[] = {strip, number};
-  DrawNow(screen.get(), parts, 2);
-  InvalidateRect(Handle(), &number, FALSE);
+  WindowDc screen(Handle());
+  RECT parts[2] = {RECT{kInset + std::min(old_end, new_end) - 2, 0,
+                        kInset + std::max(old_end, new_end) + 2, client.bottom},
+                   RECT{}};
+  // A strip that crosses the number brings the whole new number with it, so that no number
+  // shows half old and half new.
+  const RECT old_number = NumberRect(screen.get(), old_position);
+  const RECT new_number = NumberRect(screen.get(), position_);
+  UnionRect(&parts[1], &old_number, &new_number);
+  RECT crossing{};
+  const int count = IntersectRect(&crossing, &parts[0], &parts[1]) ? 2 : 1;
+  DrawNow(screen.get(), parts, count);
+}
+
+void CounterBar::MarkForRepaint() {
+  if (repaint_pending_) return;
+  InvalidateRect(Handle(), nullptr, FALSE);
+  // A hidden window keeps no pending area: showing it repaints it whole anyway.
+  repaint_pending_ = IsWindowVisible(Handle()) != FALSE;
 }
 
 void CounterBar::SetBeginColour(Colour colour) {
   if (colour == args_.begin_colour) return;
   args_.begin_colour = colour;
-  if (Handle()) InvalidateRect(Handle(), nullptr, FALSE);
+  if (Handle()) MarkForRepaint();
 }
 
 void CounterBar::Refresh() {
@@ -137,9 +168,13 @@ void CounterBar::Refresh() {
   const RECT client = ClientRect();
   WindowDc screen(Handle());
   DrawNow(screen.get(), &client, 1);
-  ValidateRect(Handle(), nullptr);
+  // A marked bar stays marked: its next repaint draws the same again, and in the meantime
+  // the steps of a scan need not mark it anew after every Refresh.
 }
 
-void CounterBar::OnPaint(HDC dc, const RECT& dirty) { DrawNow(dc, &dirty, 1); }
+void CounterBar::OnPaint(HDC dc, const RECT& dirty) {
+  repaint_pending_ = false;  // the paint message took the whole pending area
+  DrawNow(dc, &dirty, 1);
+}
 
 }  // namespace tunesafe::widgets

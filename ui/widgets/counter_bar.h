@@ -9,10 +9,14 @@
 // channel, (E - B) * x / W + B: the run of colours spans the whole inner width. The number
 // is centred in the bar's font on a transparent background.
 //
-// A change of value is stored as it is, and the strip between the old and the new end of
-// the fill, widened by 2 pixels each side, is drawn on the screen before the call returns,
-// with no window message handled (a scan handles none); so is the number, and its area is
-// also marked for the next repaint. A new begin colour marks the whole bar for repainting.
+// A change of value is stored as it is. When the fill's end moves, the strip between the old
+// and the new end, widened by 2 pixels each side, is drawn on the screen before the call
+// returns, with no window message handled (a scan handles none); a change that leaves the end
+// where it was draws nothing. The number shows with the bar's next repaint (the paint message,
+// or Refresh, which a scan calls every tenth file): a change marks the bar for repainting, and
+// draws the number at once only when the strip crosses it. A new begin colour also marks the
+// bar for repainting. Each step costs next to nothing while the fill does not move: no device
+// context is taken, and the bar is marked once until it is repainted.
 #pragma once
 
 #include <cstdint>
@@ -68,6 +72,9 @@ class CounterBar : public Window {
  private:
   // Draws the bar at `where`, but of its fill only the columns that cross `part`.
   void PaintPart(HDC dc, const RECT& where, const RECT& part) const;
+  // The run of colours over the whole inner area, `inner` columns of `height` pixels, drawn
+  // again only for a new begin colour: each paint copies the part it needs in one operation.
+  HDC Gradient(HDC compatible_with, int inner, int height) const;
   // The number's rectangle in client coordinates for a value, measured on `dc`.
   RECT NumberRect(HDC dc, std::int32_t value) const;
   // Draws `parts` of the client area on the screen now, through the off-screen picture.
@@ -76,11 +83,16 @@ class CounterBar : public Window {
   // more than drawing the step.
   HDC Buffer(HDC screen);
   RECT ClientRect() const;
+  // Marks the whole bar for the next repaint, once until that repaint has been done.
+  void MarkForRepaint();
 
   CounterBarArgs args_;
   std::int32_t position_;
   Font font_;
   std::unique_ptr<Offscreen> buffer_;
+  mutable std::unique_ptr<Offscreen> gradient_;
+  mutable Colour gradient_begin_ = 0;
+  bool repaint_pending_ = false;  // the whole bar is marked and not yet repainted
 };
 
 }  // namespace tunesafe::widgets

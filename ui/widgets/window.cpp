@@ -44,13 +44,14 @@ Window::~Window() {
 }
 
 void Window::Create(const char* class_name, DWORD style, DWORD ex_style, const Bounds& bounds,
-                    HWND parent, const std::string& caption) {
+                    HWND parent, const std::string& caption, UINT class_style) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   WNDCLASSEXA existing{};
   existing.cbSize = sizeof existing;
   if (!GetClassInfoExA(instance, class_name, &existing)) {
     WNDCLASSEXA window_class{};
     window_class.cbSize = sizeof window_class;
+    window_class.style = class_style;
     window_class.lpfnWndProc = &Window::Procedure;
     window_class.hInstance = instance;
     window_class.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));

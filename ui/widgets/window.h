@@ -53,8 +53,9 @@ class Window : public Control {
 
   // Registers the window class once (own DC-less class, arrow cursor, no background brush)
   // and creates the window. Throws std::runtime_error when creation fails.
+  // `class_style` applies when the class is registered, by the first window of the class.
   void Create(const char* class_name, DWORD style, DWORD ex_style, const Bounds& bounds,
-              HWND parent, const std::string& caption = std::string());
+              HWND parent, const std::string& caption = std::string(), UINT class_style = 0);
 
   virtual LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT DefaultProc(UINT message, WPARAM wparam, LPARAM lparam);
