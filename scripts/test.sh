@@ -4,7 +4,7 @@
 # "N passed, N failed" and exits non-zero on any failure.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
+cd "$root" || exit 1
 "$root/scripts/setup.sh" || { echo "test: setup failed"; exit 1; }
 
 passed=0

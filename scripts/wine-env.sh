@@ -37,6 +37,7 @@ tunesafe_wait_until() {
 # DISPLAY. The Xvfb started here keeps running after the caller ends; its process id is in
 # TUNESAFE_XVFB_PID (empty when a display answered) and in the file
 # $TUNESAFE_CACHE/xvfb-N.pid, for tunesafe_stop_display.
+# shellcheck disable=SC2034  # TUNESAFE_XVFB_PID is read by the callers
 tunesafe_start_display() {
   local n=$1 pid_file="$TUNESAFE_CACHE/xvfb-$1.pid"
   export DISPLAY=":$n"

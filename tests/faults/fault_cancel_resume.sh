@@ -44,7 +44,7 @@ e2e_log "$runs runs over $files files: $(echo "$(date +%s.%N) - $started" | bc) 
 faults_expect_each_once $files
 e2e_expect "files listed" "$(faults_tool_paths | sort)" \
   "$(cd "$TUNESAFE_DRIVES/q" && find iPod_Control -name '*.mp3' | sed 's|^|Q:/|; s|/|\\|g' | sort)"
-faults_counters_equal done || e2e_fail "the music counter does not read 0 after the last run"
+faults_counters_equal "done" || e2e_fail "the music counter does not read 0 after the last run"
 
 e2e_click_main "${E2E_START_BUTTON[@]}"
 e2e_expect_dialog "すべてのファイルをバックアップしました。もう一度バックアップするには「更新」を押してください。"

@@ -47,7 +47,7 @@ e2e_expect "playlists call" "$(tr -d '\r' <"$PLAYLISTS_LOG")" \
 next_phase complete
 
 # Copy setting off at row 4, then the add lost at row 8, then all well.
-faults_refresh
+e2e_refresh
 printf '4 c.aac' >"$EXIT_ON"
 faults_press_start "$COPY_OFF"
 e2e_expect "files before the copy setting stopped the run" "$(e2e_tool_log)" "$(rows_lines 1 3)"
@@ -66,7 +66,7 @@ e2e_expect "playlists calls after the run that reached the last row" "$(playlist
 next_phase stopped
 
 # Row 1 fails, "×" while row 2 is in hand: the failure is reported, no playlists call.
-faults_refresh
+e2e_refresh
 printf '1 a1.mp3' >"$EXIT_ON"
 printf 'z1.mp3' >"$HOLD_ON"
 runs=$(e2e_trace_count "backup ended")
@@ -86,7 +86,7 @@ e2e_expect "playlists calls after the resumed run" "$(playlists_calls)" 3
 next_phase cancelled
 
 # Row 2's file is gone from a present device; the device is pulled out while row 6 is in hand.
-faults_refresh
+e2e_refresh
 rm "$TUNESAFE_DRIVES/q/iPod_Control/${E2E_DEVICE_ORDER[1]}"
 printf 'v1.m4v' >"$HOLD_ON"
 runs=$(e2e_trace_count "backup ended")

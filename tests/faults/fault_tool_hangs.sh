@@ -49,7 +49,7 @@ e2e_click_main "${E2E_START_BUTTON[@]}"
 e2e_wait_for "end of the resumed run" e2e_runs_above 1
 e2e_expect "tool starts in all" "$(e2e_tool_log)" "$(expected_lines "${E2E_DEVICE_ORDER[@]}")"
 faults_expect_each_once "$rows"
-faults_refresh
+e2e_refresh
 e2e_expect "files listed after the run" "$(faults_count)" "$rows"
 faults_close
 e2e_log "passed"

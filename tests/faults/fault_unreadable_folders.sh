@@ -45,7 +45,7 @@ faults_expect_each_once "${#readable[@]}"
 expected=$(for f in "${readable[@]}"; do printf 'Q:\\iPod_Control\\%s\n' "${f//\//\\}"; done | sort)
 e2e_expect "files handed over" "$(faults_tool_paths | sort)" "$expected"
 
-faults_refresh
+e2e_refresh
 e2e_expect "files listed again" "$(faults_count)" "${#readable[@]}"
 chmod 755 "$device/Music/locked" "$device/Music/F01/locked2"
 faults_close

@@ -1,3 +1,5 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2034  # the constants are read by the scripts that source this file
 # Helpers of the fault scenarios, on top of the test harness (tests/lib/harness.sh).
 # A scenario is run as: <script> Tunesafe.exe libinsert.exe probe.exe <artifacts> tool_gate.exe
 # and begins with `source faults_lib.sh; faults_init "$@"`.
@@ -50,18 +52,6 @@ faults_count() {
   echo "${BASH_REMATCH[1]}"
 }
 
-# faults_scans_done: how many scans have ended so far.
-faults_scans_done() { e2e_trace_count "scan ended"; }
-faults_scans_above() { e2e_trace_count_above "scan ended" "$1"; }
-
-# faults_refresh: presses the refresh button and waits for that scan to end.
-faults_refresh() {
-  local before
-  before=$(faults_scans_done)
-  e2e_click_main "${E2E_REFRESH_BUTTON[@]}"
-  e2e_wait_for "end of the scan" faults_scans_above "$before"
-  e2e_wait_for "idle main window" e2e_probe_is idle idle 1
-}
 
 # faults_close: closes the main window with its "×" and expects a clean end (exit code 0).
 faults_close() {

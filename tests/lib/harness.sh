@@ -112,8 +112,19 @@ e2e_trace_has() { grep -q "Tunesafe: $1" "$E2E_WORK/trace.log"; }
 e2e_trace_count() { grep -c "Tunesafe: $1" "$E2E_WORK/trace.log" || true; }
 # e2e_trace_count_above TEXT N: true once the trace has more than N lines of TEXT.
 e2e_trace_count_above() { [ "$(e2e_trace_count "$1")" -gt "$2" ]; }
-# e2e_runs_above N: true once more than N runs have ended.
+# e2e_runs_above N: true once more than N runs have ended; e2e_scans_above likewise scans.
 e2e_runs_above() { e2e_trace_count_above "backup ended" "$1"; }
+e2e_scans_above() { e2e_trace_count_above "scan ended" "$1"; }
+e2e_scans_done() { e2e_trace_count "scan ended"; }
+
+# e2e_refresh: presses 更新 and waits until that scan has ended and the window is idle.
+e2e_refresh() {
+  local before
+  before=$(e2e_scans_done)
+  e2e_click_main "${E2E_REFRESH_BUTTON[@]}"
+  e2e_wait_for "end of the scan" e2e_scans_above "$before"
+  e2e_wait_for "idle main window" e2e_probe_is idle idle 1
+}
 
 # Waits until the program has finished its first activation and its thread takes messages.
 e2e_wait_ready() {
@@ -221,6 +232,7 @@ E2E_DEVICE_ORDER=(
   'Video/e.mpg'
   'Video/f.mov'
 )
+# shellcheck disable=SC2034  # read by the tests
 E2E_DEVICE_MUSIC=5
 e2e_standard_device() {
   e2e_device "${E2E_DEVICE_ORDER[@]}"
