@@ -12,7 +12,7 @@ e2e_probe hint
 e2e_expect "hint before the pointer comes" "${PROBE[visible]-0}" 0
 # The pointer rests near the start button's lower edge: window (20,20) + (162,280).
 x=182 y=280
-xdotool mousemove $((x + 1)) $((y + 1)) mousemove "$x" "$y"
+e2e_point_at "$x" "$y"
 e2e_wait_for "hint window" e2e_probe_is hint visible 1
 left=${PROBE[left]} top=${PROBE[top]} width=${PROBE[width]} height=${PROBE[height]}
 [ "$top" -gt "$y" ] || e2e_fail "hint at top $top, expected below the pointer at $y"

@@ -11,7 +11,7 @@ e2e_wait_ready
 
 # drag X Y DX DY: press at a screen point, move by (DX, DY) in two steps, release.
 drag() {
-  xdotool mousemove $(($1 + 1)) $(($2 + 1)) mousemove "$1" "$2" mousedown 1
+  e2e_point_at "$1" "$2" mousedown 1
   xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) mousemove $(($1 + $3)) $(($2 + $4)) mouseup 1
 }
 # A press on the status panel's bare surface drags nothing; one on the red strip drags the

@@ -10,10 +10,7 @@
 #     back the next start begins with that file.
 source "$(dirname "$0")/faults_lib.sh"
 faults_init "$@"
-e2e_program_folder
-# The switchable tool stands in front of the stand-in, whose log stays libinsert.log.
-cp "$FAULTS_GATE" "$E2E_PROGRAM/libinsert.exe"
-cp "$E2E_LIBINSERT" "$E2E_PROGRAM/libinsert_standin.exe"
+faults_gate_folder
 e2e_standard_device
 export LIBINSERT_CHECK_FILE=1  # a file that is not there ends the stand-in with exit 2
 PLAYLISTS_LOG="$E2E_PROGRAM/libinsert_playlists.log"

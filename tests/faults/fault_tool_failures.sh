@@ -10,10 +10,7 @@
 #     that file.
 source "$(dirname "$0")/faults_lib.sh"
 faults_init "$@"
-e2e_program_folder
-# The switchable tool stands in front of the stand-in, whose log stays libinsert.log.
-cp "$FAULTS_GATE" "$E2E_PROGRAM/libinsert.exe"
-cp "$E2E_LIBINSERT" "$E2E_PROGRAM/libinsert_standin.exe"
+faults_gate_folder
 e2e_standard_device
 export LIBINSERT_FAIL_MATCH='d.wav' LIBINSERT_FAIL_CODE=1  # row 5, in every run
 export LIBINSERT_DONE_LOG="$E2E_WORK/done.log"             # starts that ended normally

@@ -6,9 +6,7 @@
 # works (refresh, a resumed start that hands every other file over once, close).
 source "$(dirname "$0")/faults_lib.sh"
 faults_init "$@"
-e2e_program_folder
-cp "$FAULTS_GATE" "$E2E_PROGRAM/libinsert.exe"
-cp "$E2E_LIBINSERT" "$E2E_PROGRAM/libinsert_standin.exe"
+faults_gate_folder
 e2e_standard_device
 printf 'c.aac' >"$E2E_PROGRAM/hang_on.txt"  # row 4
 rows=${#E2E_DEVICE_ORDER[@]}

@@ -13,6 +13,14 @@ faults_init() {
   e2e_init "$1" "$2" "$3" "$4"
 }
 
+# faults_gate_folder: a fresh program folder whose libinsert.exe is the switchable tool
+# (tool_gate.exe), standing in front of the stand-in, whose log stays libinsert.log.
+faults_gate_folder() {
+  e2e_program_folder
+  cp "$FAULTS_GATE" "$E2E_PROGRAM/libinsert.exe"
+  cp "$E2E_LIBINSERT" "$E2E_PROGRAM/libinsert_standin.exe"
+}
+
 # faults_tree FOLDER FILES FOLDERS: a large device tree written straight from Python: FOLDERS
 # folders under FOLDER/Music (two levels), FILES .mp3 files spread evenly over them.
 faults_tree() {
