@@ -60,5 +60,8 @@ tunesafe_stop_display() {
   rm -f "$pid_file"
   if tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q "^Xvfb :$1 "; then
     kill "$pid" 2>/dev/null || true
+    # Waited for, so that the next test never meets a display that is still going away (its
+    # lock file and socket are removed only as it ends).
+    tunesafe_wait_until 10 eval "! kill -0 $pid" || echo "wine-env: Xvfb on :$1 did not end" >&2
   fi
 }
