@@ -8,8 +8,8 @@
 
 namespace tunesafe::widgets {
 
-// "ＭＳ Ｐゴシック" in Shift-JIS.
-inline const char kFaceMsPGothic[] = "\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e";
+// The windows' Japanese face, "ＭＳ Ｐゴシック" in Shift-JIS (font_face.cpp).
+extern const char kFaceMsPGothic[];
 inline const char kFaceTahoma[] = "Tahoma";
 
 // A control's font: the face, the height (negative: the character height in pixels, as
