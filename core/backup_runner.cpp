@@ -46,8 +46,8 @@ void BackupRunner::RunBackup() {
   error_mark_ = false;
   try {
     progress_.SetStatus(kStatusStarting);
-    progress_.SetCounterColour(CounterKind::kMusic, kColourBlue);
-    progress_.SetCounterColour(CounterKind::kMovie, kColourBlue);
+    progress_.SetCounterColour(CounterKind::kMusic, kClBlue);
+    progress_.SetCounterColour(CounterKind::kMovie, kClBlue);
     // The counters show what remains, whatever an earlier run or scan left in them.
     std::int32_t music_left = 0;
     std::int32_t movies_left = 0;

@@ -5,6 +5,7 @@
 
 #include "core/ansi_text.h"
 #include "core/backup_runner.h"
+#include "core/colours.h"
 #include "core/device_locator.h"
 #include "core/error.h"
 #include "core/media_scanner.h"
@@ -12,7 +13,6 @@
 #include "ui/Progresswindow1.h"
 #include "ui/app.h"
 #include "ui/main_window_texts.h"
-#include "ui/widgets/colours.h"
 #include "ui/widgets/font.h"
 
 #ifndef TUNESAFE_INFO_HOST
@@ -32,8 +32,6 @@ constexpr char kInfoPath[] = "/info.php?pf=w&sn=";
 constexpr char kUserGuide[] = "\\Readme.txt";
 constexpr char kITunesProgram[] = "iTunes.exe";
 
-// The light red of the window buttons at rest (255, 60, 60).
-constexpr tunesafe::Colour kLightRed = 3947775;
 // The form's position before the settings file moves it.
 constexpr int kInitialLeft = 20;
 constexpr int kInitialTop = 20;
@@ -49,13 +47,13 @@ w::FormArgs FormSettings() {
   args.class_name = "TMainForm1";
   args.caption = tunesafe::kApplicationTitle;
   args.bounds = w::Bounds{kInitialLeft, kInitialTop, TMainForm1::kWidth, TMainForm1::kHeight};
-  args.colour = w::kClWhite;
+  args.colour = tunesafe::kClWhite;
   args.extra_ex_style = WS_EX_APPWINDOW;  // a taskbar button of its own
   return args;
 }
 
 w::FontStyle TextFont(int height = -11, bool bold = false) {
-  return w::FontStyle{w::kFaceMsPGothic, height, bold, false, w::kDarkText};
+  return w::FontStyle{w::kFaceMsPGothic, height, bold, false, tunesafe::kDarkText};
 }
 
 w::LabelArgs TextLabel(w::Bounds bounds, const char* caption, tunesafe::Colour background,
@@ -85,12 +83,12 @@ w::FadeButtonArgs WindowButton(w::Bounds bounds, const char* caption, const char
   w::FadeButtonArgs args;
   args.bounds = bounds;
   args.caption = caption;
-  args.font = w::FontStyle{w::kFaceTahoma, -12, true, false, w::kClWhite};
-  args.colour = kLightRed;
-  args.dest_colour = w::kClWhite;
-  args.border_colour = w::kClGray;
-  args.border_dest_colour = w::kClBlack;
-  args.caption_over_colour = w::kClRed;
+  args.font = w::FontStyle{w::kFaceTahoma, -12, true, false, tunesafe::kClWhite};
+  args.colour = tunesafe::kLightRed;
+  args.dest_colour = tunesafe::kClWhite;
+  args.border_colour = tunesafe::kClGray;
+  args.border_dest_colour = tunesafe::kClBlack;
+  args.caption_over_colour = tunesafe::kClRed;
   args.show_border = true;
   args.border_height = 1;
   args.fade_on_over = true;
@@ -108,11 +106,11 @@ w::FadeButtonArgs PanelButton(w::Bounds bounds, const char* caption, w::FontStyl
   args.bounds = bounds;
   args.caption = caption;
   args.font = font;
-  args.colour = w::kClRed;
-  args.dest_colour = w::kClBlue;
-  args.border_colour = w::kClGray;
-  args.border_dest_colour = w::kClBlack;
-  args.caption_over_colour = w::kClYellow;
+  args.colour = tunesafe::kClRed;
+  args.dest_colour = tunesafe::kClBlue;
+  args.border_colour = tunesafe::kClGray;
+  args.border_dest_colour = tunesafe::kClBlack;
+  args.caption_over_colour = tunesafe::kClYellow;
   args.border_height = border_height;
   args.enabled = enabled;
   args.hint = hint;
@@ -202,18 +200,22 @@ TMainForm1::~TMainForm1() {
 // The controls drawn on the window's own surface, in drawing order: the strip, the body,
 // the title, the two panel shadows.
 void TMainForm1::CreateTitleStrip() {
-  Shape9 = &Add<w::Shape>(w::ShapeArgs{{0, 0, kWidth, 25}, w::kClRed, w::kClBlack, 1});
-  Shape0 = &Add<w::Shape>(w::ShapeArgs{{0, 23, kWidth, 290}, w::kClWhite, w::kClGray, 2});
+  Shape9 =
+      &Add<w::Shape>(w::ShapeArgs{{0, 0, kWidth, 25}, tunesafe::kClRed, tunesafe::kClBlack, 1});
+  Shape0 =
+      &Add<w::Shape>(w::ShapeArgs{{0, 23, kWidth, 290}, tunesafe::kClWhite, tunesafe::kClGray, 2});
   w::LabelArgs title;
   title.bounds = {8, 6, 112, 14};
   title.caption = text::kTitleLabel;
-  title.font = w::FontStyle{w::kFaceTahoma, -12, true, false, w::kClWhite};
-  title.colour = w::kClRed;
+  title.font = w::FontStyle{w::kFaceTahoma, -12, true, false, tunesafe::kClWhite};
+  title.colour = tunesafe::kClRed;
   Label1 = &Add<w::Label>(title);
-  Shape1 = &Add<w::Shape>(w::ShapeArgs{{8, 100, 312, 108}, w::kClSilver, w::kClSilver, 1});
-  Shape3 = &Add<w::Shape>(w::ShapeArgs{{8, 216, 312, 88}, w::kClSilver, w::kClSilver, 1});
+  Shape1 =
+      &Add<w::Shape>(w::ShapeArgs{{8, 100, 312, 108}, tunesafe::kClSilver, tunesafe::kClSilver, 1});
+  Shape3 =
+      &Add<w::Shape>(w::ShapeArgs{{8, 216, 312, 88}, tunesafe::kClSilver, tunesafe::kClSilver, 1});
 
-  Panel0 = &Add<w::Panel>(w::PanelArgs{{216, 2, 104, 20}, w::kClRed, false});
+  Panel0 = &Add<w::Panel>(w::PanelArgs{{216, 2, 104, 20}, tunesafe::kClRed, false});
   Button4 = &Panel0->Add<w::FadeButton>(WindowButton({0, 0, 40, 20}, text::kInfoCaption,
                                                      text::kInfoHint, [this] { Button4Click(); }));
   Button3 = &Panel0->Add<w::FadeButton>(WindowButton({44, 0, 20, 20}, text::kGuideCaption,
@@ -227,20 +229,20 @@ void TMainForm1::CreateTitleStrip() {
 // The set-up instructions on the white body, with the link that opens iTunes.
 void TMainForm1::CreateInstructions() {
   Label0_2 = &Add<w::Label>(
-      TextLabel({16, 68, 300, 25}, text::kSetupCopyFiles, w::kClWhite, /*word_wrap=*/true));
-  Label0_1 = &Add<w::Label>(TextLabel({12, 36, 125, 11}, text::kSetupHeading, w::kClWhite));
-  Label2 = &Add<w::Label>(TextLabel({16, 52, 260, 11}, text::kSetupDiskMode, w::kClWhite));
+      TextLabel({16, 68, 300, 25}, text::kSetupCopyFiles, tunesafe::kClWhite, /*word_wrap=*/true));
+  Label0_1 = &Add<w::Label>(TextLabel({12, 36, 125, 11}, text::kSetupHeading, tunesafe::kClWhite));
+  Label2 = &Add<w::Label>(TextLabel({16, 52, 260, 11}, text::kSetupDiskMode, tunesafe::kClWhite));
 
-  Panel2 = &Add<w::Panel>(w::PanelArgs{{252, 32, 66, 12}, w::kClWhite, false});
+  Panel2 = &Add<w::Panel>(w::PanelArgs{{252, 32, 66, 12}, tunesafe::kClWhite, false});
   w::FadeButtonArgs link;
   link.bounds = {0, 0, 66, 12};
   link.caption = text::kITunesCaption;
-  link.font = w::FontStyle{w::kFaceMsPGothic, -11, false, true, w::kDarkText};
-  link.colour = w::kClWhite;
-  link.dest_colour = w::kClWhite;
-  link.border_colour = w::kClGray;
-  link.border_dest_colour = w::kClBlack;
-  link.caption_over_colour = w::kClBlue;
+  link.font = w::FontStyle{w::kFaceMsPGothic, -11, false, true, tunesafe::kDarkText};
+  link.colour = tunesafe::kClWhite;
+  link.dest_colour = tunesafe::kClWhite;
+  link.border_colour = tunesafe::kClGray;
+  link.border_dest_colour = tunesafe::kClBlack;
+  link.caption_over_colour = tunesafe::kClBlue;
   link.show_border = false;
   link.hint = text::kITunesHint;
   link.on_click = [this] { Button13Click(); };
@@ -249,14 +251,14 @@ void TMainForm1::CreateInstructions() {
 
 // The status panel: drive, file count, scope choice and the refresh button.
 void TMainForm1::CreateStatusPanel() {
-  Panel1 = &Add<w::Panel>(w::PanelArgs{{6, 98, 312, 108}, w::kPaleCream, true});
+  Panel1 = &Add<w::Panel>(w::PanelArgs{{6, 98, 312, 108}, tunesafe::kPaleCream, true});
   w::Panel& panel = *Panel1;
   L0_01 = &panel.Add<w::ShadowLabel>(FieldCaption({57, 12, 55, 11}, text::kDriveCaption));
   L0_02 = &panel.Add<w::ShadowLabel>(FieldCaption({7, 32, 105, 11}, text::kCountCaption));
   ShadowLabel1 = &panel.Add<w::ShadowLabel>(FieldCaption({19, 56, 93, 11}, text::kScopeCaption));
   Button12 = &panel.Add<w::FadeButton>(
       PanelButton({260, 8, 40, 20}, text::kRefreshCaption,
-                  w::FontStyle{w::kFaceMsPGothic, -11, false, false, w::kClWhite}, 1, true,
+                  w::FontStyle{w::kFaceMsPGothic, -11, false, false, tunesafe::kClWhite}, 1, true,
                   text::kRefreshHint, [this] { Button12Click(); }));
   // The scope choices first: they are the panel's only tab stops, in this order.
   const auto on_choice = [this] { RadioButton1Click(); };
@@ -278,13 +280,13 @@ void TMainForm1::CreateStatusPanel() {
 // The start panel: the start button, disabled with a dark red caption until a scan finds the
 // device, and the warning.
 void TMainForm1::CreateStartPanel() {
-  Panel3 = &Add<w::Panel>(w::PanelArgs{{6, 214, 312, 88}, w::kPaleCream, true});
+  Panel3 = &Add<w::Panel>(w::PanelArgs{{6, 214, 312, 88}, tunesafe::kPaleCream, true});
   Button10 = &Panel3->Add<w::FadeButton>(
       PanelButton({36, 12, 240, 40}, text::kStartCaption,
-                  w::FontStyle{w::kFaceMsPGothic, -12, true, false, w::kClMaroon}, 2, false,
+                  w::FontStyle{w::kFaceMsPGothic, -12, true, false, tunesafe::kClMaroon}, 2, false,
                   text::kStartHint, [this] { Button10Click(); }));
   Label3 = &Panel3->Add<w::Label>(
-      TextLabel({20, 60, 276, 21}, text::kWarning, w::kPaleCream, /*word_wrap=*/true));
+      TextLabel({20, 60, 276, 21}, text::kWarning, tunesafe::kPaleCream, /*word_wrap=*/true));
 }
 
 LRESULT TMainForm1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -415,7 +417,8 @@ void TMainForm1::Button12Click() {
   tunesafe::Trace(std::string("scan radios=") + (RadioButton1->Checked() ? "1" : "0") +
                   (RadioButton2->Checked() ? "1" : "0") + (RadioButton3->Checked() ? "1" : "0"));
   tunesafe::DeviceLocator locator(drives_, *this, alerts_);
-  tunesafe::MediaScanner(locator, table_, lister_, *ProgressForm1, *this, alerts_, code_page_).ScanMedia();
+  tunesafe::MediaScanner(locator, table_, lister_, *ProgressForm1, *this, alerts_, code_page_)
+      .ScanMedia();
   tunesafe::Trace("scan ended");
 }
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "core/colours.h"
 #include "core/core_texts.h"
 #include "ui/main_window_texts.h"
 #include "ui/progress_window_texts.h"
-#include "ui/widgets/colours.h"
 #include "ui/widgets/font.h"
 
 namespace w = tunesafe::widgets;
@@ -20,7 +20,7 @@ w::FormArgs FormSettings() {
   w::FormArgs args;
   args.class_name = "TProgressForm1";
   args.bounds = w::Bounds{495, 221, TProgressForm1::kWidth, TProgressForm1::kHeight};
-  args.colour = w::kClWhite;
+  args.colour = tunesafe::kClWhite;
   args.stay_on_top = true;
   args.extra_ex_style = WS_EX_TOOLWINDOW;  // no taskbar button of its own
   return args;
@@ -31,7 +31,7 @@ w::ShadowLabelArgs CaptionLabel(w::Bounds bounds, const char* caption, int heigh
   w::ShadowLabelArgs args;
   args.bounds = bounds;
   args.caption = caption;
-  args.font = w::FontStyle{w::kFaceMsPGothic, height, true, false, w::kDarkText};
+  args.font = w::FontStyle{w::kFaceMsPGothic, height, true, false, tunesafe::kDarkText};
   args.alignment = alignment;
   return args;
 }
@@ -40,8 +40,8 @@ w::CounterBarArgs CounterSettings(w::Bounds bounds, std::int32_t max) {
   w::CounterBarArgs args;
   args.bounds = bounds;
   args.max = max;
-  args.begin_colour = w::kClRed;
-  args.end_colour = w::kClWhite;
+  args.begin_colour = tunesafe::kClRed;
+  args.end_colour = tunesafe::kClWhite;
   return args;
 }
 
@@ -50,7 +50,8 @@ w::CounterBarArgs CounterSettings(w::Bounds bounds, std::int32_t max) {
 TProgressForm1::TProgressForm1(std::function<RECT()> main_window_rect)
     : w::Form(FormSettings()), main_window_rect_(std::move(main_window_rect)) {
   // Created in the layout's order: the surface draws Shape0, then the labels.
-  Shape0 = &Add<w::Shape>(w::ShapeArgs{{0, 0, 400, 72}, w::kPaleCream, w::kClBlack, 1});
+  Shape0 =
+      &Add<w::Shape>(w::ShapeArgs{{0, 0, 400, 72}, tunesafe::kPaleCream, tunesafe::kClBlack, 1});
   Label1 = &Add<w::ShadowLabel>(
       CaptionLabel({8, 28, 120, 11}, text::kMusicCaption, -11, w::Alignment::kRight));
   Label2 = &Add<w::ShadowLabel>(
@@ -58,17 +59,17 @@ TProgressForm1::TProgressForm1(std::function<RECT()> main_window_rect)
   Label0 = &Add<w::ShadowLabel>(
       CaptionLabel({18, 8, 125, 12}, tunesafe::kScanningStatus, -12, w::Alignment::kLeft));
   ProgressBar1 = &Add<w::CounterBar>(CounterSettings({132, 28, 260, 15}, 40000));
-  Panel1 = &Add<w::Panel>(w::PanelArgs{{376, 4, 20, 20}, w::kClGray, false});
+  Panel1 = &Add<w::Panel>(w::PanelArgs{{376, 4, 20, 20}, tunesafe::kClGray, false});
 
   w::FadeButtonArgs close;
   close.bounds = {0, 0, 20, 20};
   close.caption = main_text::kCloseCaption;
-  close.font = w::FontStyle{w::kFaceTahoma, -12, true, false, w::kClWhite};
-  close.colour = w::kClRed;
-  close.dest_colour = w::kClBlue;
-  close.border_colour = w::kClGray;
-  close.border_dest_colour = w::kClBlack;
-  close.caption_over_colour = w::kClYellow;
+  close.font = w::FontStyle{w::kFaceTahoma, -12, true, false, tunesafe::kClWhite};
+  close.colour = tunesafe::kClRed;
+  close.dest_colour = tunesafe::kClBlue;
+  close.border_colour = tunesafe::kClGray;
+  close.border_dest_colour = tunesafe::kClBlack;
+  close.caption_over_colour = tunesafe::kClYellow;
   close.show_border = true;
   close.border_height = 1;
   close.hint = main_text::kCloseHint;

@@ -107,7 +107,7 @@ TEST_F(MainWindowTest, StartStateOfTheFields) {
   EXPECT_FALSE(form_->ScopeChecked(tunesafe::Scope::kMusicOnly));
   EXPECT_FALSE(form_->ScopeChecked(tunesafe::Scope::kMoviesOnly));
   EXPECT_FALSE(form_->Button10->Enabled());
-  EXPECT_EQ(form_->Button10->CaptionColour(), tunesafe::kColourMaroon);
+  EXPECT_EQ(form_->Button10->CaptionColour(), tunesafe::kClMaroon);
   // The edits are read-only and no tab stops; the choices are.
   for (HWND edit : {form_->C0_01->Handle(), form_->C0_02->Handle()}) {
     EXPECT_TRUE(GetWindowLongPtrA(edit, GWL_STYLE) & ES_READONLY);
@@ -133,12 +133,12 @@ TEST_F(MainWindowTest, FieldsTheCoreWritesReachTheControls) {
             "9 \x83t\x83@\x83"
             "C\x83\x8b");
 
-  form_->SetStartButton(tunesafe::kColourWhite, true);
+  form_->SetStartButton(tunesafe::kClWhite, true);
   EXPECT_TRUE(form_->Button10->Enabled());
-  EXPECT_EQ(form_->Button10->CaptionColour(), tunesafe::kColourWhite);
-  form_->SetStartButton(tunesafe::kColourMaroon, false);
+  EXPECT_EQ(form_->Button10->CaptionColour(), tunesafe::kClWhite);
+  form_->SetStartButton(tunesafe::kClMaroon, false);
   EXPECT_FALSE(form_->Button10->Enabled());
-  EXPECT_EQ(form_->Button10->CaptionColour(), tunesafe::kColourMaroon);
+  EXPECT_EQ(form_->Button10->CaptionColour(), tunesafe::kClMaroon);
 
   // Unchecking runs no click handler, so no scan starts.
   form_->SetScopeChecked(tunesafe::Scope::kMusicAndMovies, false);

@@ -17,8 +17,6 @@ using testing::ColourText;
 using testing::HostForm;
 using testing::Picture;
 
-constexpr Colour kLightRed = 3947775;  // (255, 60, 60)
-
 // A window button: fades from light red to white, caption red under the pointer.
 FadeButtonArgs WindowButton() {
   FadeButtonArgs args;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/widgets/colours.h"
+#include "core/colours.h"
 #include "ui/widgets/form.h"
 #include "ui/widgets/gdi.h"
 

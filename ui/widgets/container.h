@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/widgets/colours.h"
+#include "core/colours.h"
 #include "ui/widgets/gdi.h"
 #include "ui/widgets/window.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ui/widgets/colours.h"
+#include "core/colours.h"
 #include "ui/widgets/gdi.h"
 
 namespace tunesafe::widgets {
