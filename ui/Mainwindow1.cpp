@@ -13,6 +13,7 @@
 #include "ui/Progresswindow1.h"
 #include "ui/app.h"
 #include "ui/main_window_texts.h"
+#include "ui/widgets/fade_button_styles.h"
 #include "ui/widgets/font.h"
 
 #ifndef TUNESAFE_INFO_HOST
@@ -77,40 +78,24 @@ w::ShadowLabelArgs FieldCaption(w::Bounds bounds, const char* caption) {
   return args;
 }
 
-// "info.", "?", "_", "×": light red squares that fade to white with a red caption.
+// "info.", "?", "_", "×": the window buttons.
 w::FadeButtonArgs WindowButton(w::Bounds bounds, const char* caption, const char* hint,
                                std::function<void()> on_click) {
-  w::FadeButtonArgs args;
+  w::FadeButtonArgs args = w::WindowButtonStyle();
   args.bounds = bounds;
   args.caption = caption;
-  args.font = w::FontStyle{w::kFaceTahoma, -12, true, false, tunesafe::kClWhite};
-  args.colour = tunesafe::kLightRed;
-  args.dest_colour = tunesafe::kClWhite;
-  args.border_colour = tunesafe::kClGray;
-  args.border_dest_colour = tunesafe::kClBlack;
-  args.caption_over_colour = tunesafe::kClRed;
-  args.show_border = true;
-  args.border_height = 1;
-  args.fade_on_over = true;
-  args.fade_on_leave = true;
   args.hint = hint;
   args.on_click = std::move(on_click);
   return args;
 }
 
-// The refresh and start buttons: red, switching at once to blue with a yellow caption.
+// The refresh and start buttons.
 w::FadeButtonArgs PanelButton(w::Bounds bounds, const char* caption, w::FontStyle font,
                               int border_height, bool enabled, const char* hint,
                               std::function<void()> on_click) {
-  w::FadeButtonArgs args;
+  w::FadeButtonArgs args = w::PushButtonStyle(font);
   args.bounds = bounds;
   args.caption = caption;
-  args.font = font;
-  args.colour = tunesafe::kClRed;
-  args.dest_colour = tunesafe::kClBlue;
-  args.border_colour = tunesafe::kClGray;
-  args.border_dest_colour = tunesafe::kClBlack;
-  args.caption_over_colour = tunesafe::kClYellow;
   args.border_height = border_height;
   args.enabled = enabled;
   args.hint = hint;
@@ -234,16 +219,10 @@ void TMainForm1::CreateInstructions() {
   Label2 = &Add<w::Label>(TextLabel({16, 52, 260, 11}, text::kSetupDiskMode, tunesafe::kClWhite));
 
   Panel2 = &Add<w::Panel>(w::PanelArgs{{252, 32, 66, 12}, tunesafe::kClWhite, false});
-  w::FadeButtonArgs link;
+  w::FadeButtonArgs link =
+      w::LinkStyle(w::FontStyle{w::kFaceMsPGothic, -11, false, true, tunesafe::kDarkText});
   link.bounds = {0, 0, 66, 12};
   link.caption = text::kITunesCaption;
-  link.font = w::FontStyle{w::kFaceMsPGothic, -11, false, true, tunesafe::kDarkText};
-  link.colour = tunesafe::kClWhite;
-  link.dest_colour = tunesafe::kClWhite;
-  link.border_colour = tunesafe::kClGray;
-  link.border_dest_colour = tunesafe::kClBlack;
-  link.caption_over_colour = tunesafe::kClBlue;
-  link.show_border = false;
   link.hint = text::kITunesHint;
   link.on_click = [this] { Button13Click(); };
   Button13 = &Panel2->Add<w::FadeButton>(link);

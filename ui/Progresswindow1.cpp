@@ -6,6 +6,7 @@
 #include "core/core_texts.h"
 #include "ui/main_window_texts.h"
 #include "ui/progress_window_texts.h"
+#include "ui/widgets/fade_button_styles.h"
 #include "ui/widgets/font.h"
 
 namespace w = tunesafe::widgets;
@@ -61,17 +62,9 @@ TProgressForm1::TProgressForm1(std::function<RECT()> main_window_rect)
   ProgressBar1 = &Add<w::CounterBar>(CounterSettings({132, 28, 260, 15}, 40000));
   Panel1 = &Add<w::Panel>(w::PanelArgs{{376, 4, 20, 20}, tunesafe::kClGray, false});
 
-  w::FadeButtonArgs close;
+  w::FadeButtonArgs close = w::PushButtonStyle(w::WindowButtonFont());
   close.bounds = {0, 0, 20, 20};
   close.caption = main_text::kCloseCaption;
-  close.font = w::FontStyle{w::kFaceTahoma, -12, true, false, tunesafe::kClWhite};
-  close.colour = tunesafe::kClRed;
-  close.dest_colour = tunesafe::kClBlue;
-  close.border_colour = tunesafe::kClGray;
-  close.border_dest_colour = tunesafe::kClBlack;
-  close.caption_over_colour = tunesafe::kClYellow;
-  close.show_border = true;
-  close.border_height = 1;
   close.hint = main_text::kCloseHint;
   close.on_click = [this] { Button1Click(); };
   Button1 = &Panel1->Add<w::FadeButton>(close);
