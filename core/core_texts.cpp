@@ -5,6 +5,9 @@ namespace tunesafe {
 
 const char kApplicationTitle[] = "音★箱";
 
+const char kHeaderFolder[] = " ﾌｫﾙﾀﾞ";
+const char kHeaderFile[] = " ﾌｧｲﾙ";
+
 const char kDriveTextPrefix[] = "ドライブ ";
 const char kNotConnected[] = "接続されていません";
 

@@ -8,6 +8,10 @@ namespace tunesafe {
 // The application title, the caption of the main window and of every message box.
 extern const char kApplicationTitle[];
 
+// The media table's header cells of row 0: a blank and half-width katakana.
+extern const char kHeaderFolder[];
+extern const char kHeaderFile[];
+
 // The device locator's drive field: the prefix before the drive, and the text without one.
 extern const char kDriveTextPrefix[];
 extern const char kNotConnected[];

@@ -173,8 +173,6 @@ TMainForm1::TMainForm1()
 
   DragAcceptFiles(Handle(), TRUE);
   tunesafe::SetCriticalErrorMode();
-  table_.SetCell(tunesafe::kFolderColumn, 0, tunesafe::kHeaderFolder);
-  table_.SetCell(tunesafe::kFileColumn, 0, tunesafe::kHeaderFile);
   MainForm1 = this;
 }
 

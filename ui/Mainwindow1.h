@@ -47,7 +47,6 @@ class TMainForm1 : public tunesafe::widgets::Form, public tunesafe::MainFields {
   void Button2Click();
   void Button1Click();
   void FormActivate();
-  void Button5Click() {}
   void Button12Click();
   void Button13Click();
   void RadioButton1Click();

@@ -15,6 +15,8 @@ using testing::TextBytes;
 
 const TextBytes kCoreTexts[] = {
     {"kApplicationTitle", kApplicationTitle, "89 b9 81 9a 94 a0"},
+    {"kHeaderFolder", kHeaderFolder, "20 cc ab d9 c0 de"},
+    {"kHeaderFile", kHeaderFile, "20 cc a7 b2 d9"},
     {"kDriveTextPrefix", kDriveTextPrefix, "83 68 83 89 83 43 83 75 20"},
     {"kNotConnected", kNotConnected, "90 da 91 b1 82 b3 82 ea 82 c4 82 a2 82 dc 82 b9 82 f1"},
     {"kScanningStatus", kScanningStatus,
