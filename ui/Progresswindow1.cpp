@@ -125,8 +125,8 @@ void TProgressForm1::StepCounter(tunesafe::CounterKind kind, std::int32_t delta)
 }
 
 void TProgressForm1::RefreshCounters() {
-  ProgressBar1->Refresh();
-  ProgressBar2->Refresh();
+  ProgressBar1->RepaintNow();
+  ProgressBar2->RepaintNow();
 }
 
 void TProgressForm1::Show() {

@@ -188,7 +188,7 @@ TEST(CounterBar, ChangeDrawsOnlyTheStripWhereTheFillEndMoved) {
   }
 }
 
-// Refresh, which a scan calls every tenth file, puts the whole bar on the screen at once.
+// RepaintNow, which the scan asks for every tenth file, puts the whole bar on the screen at once.
 TEST(CounterBar, RefreshShowsTheWholeBarWithoutMessages) {
   HostForm host;
   auto& bar = host.Add<CounterBar>(MusicCounter(0, kClRed));
@@ -196,7 +196,7 @@ TEST(CounterBar, RefreshShowsTheWholeBarWithoutMessages) {
   RedrawWindow(host.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   for (std::int32_t position : {7, 20000, 40001, -3}) {
     bar.SetPosition(position);
-    bar.Refresh();
+    bar.RepaintNow();
     EXPECT_EQ(testing::FirstDifference(*testing::Capture(bar.Handle()), *Render(bar)), "")
         << position;
   }
@@ -215,7 +215,7 @@ TEST(CounterBar, NewBeginColourWaitsForTheRepaintOfTheWholeBar) {
   EXPECT_EQ(pending.right, kWidth);
   EXPECT_EQ(ColourText(testing::Capture(bar.Handle())->At(2, 7)), ColourText(kClRed));
 
-  bar.Refresh();
+  bar.RepaintNow();
   EXPECT_EQ(ColourText(testing::Capture(bar.Handle())->At(2, 7)), ColourText(kClBlue));
 }
 
@@ -236,7 +236,7 @@ TEST(CounterBar, WithoutItsWindowNeitherDrawsNorInvalidates) {
   bar.StepBy(20000);
   bar.SetPosition(-3);
   bar.SetBeginColour(kClBlue);
-  bar.Refresh();
+  bar.RepaintNow();
   EXPECT_EQ(bar.Position(), -3);
   EXPECT_FALSE(GetUpdateRect(bystander.Handle(), nullptr, FALSE));
   EXPECT_EQ(testing::FirstDifference(*testing::Capture(bystander.Handle()), *before), "");

@@ -32,14 +32,14 @@ void GraphicControl::Invalidate() const {
   InvalidateRect(parent_.Handle(), &area, FALSE);
 }
 
-void GraphicControl::RedrawNow() const { parent_.PaintNow(DrawnArea()); }
+void GraphicControl::RepaintNow() const { parent_.RepaintNow(DrawnArea()); }
 
 Container::~Container() {
   // Controls go before the window; their destructors still find graphics_ alive.
   children_.clear();
 }
 
-void Container::SetColor(Colour colour) {
+void Container::SetBackgroundColour(Colour colour) {
   colour_ = colour;
   if (Handle()) InvalidateRect(Handle(), nullptr, FALSE);
 }
@@ -67,7 +67,7 @@ HDC Container::Buffer(HDC screen) {
   return buffer_->get();
 }
 
-void Container::PaintNow(const RECT& area) {
+void Container::RepaintNow(const RECT& area) {
   if (!Handle() || IsRectEmpty(&area)) return;
   WindowDc screen(Handle());
   OnPaint(screen.get(), area);

@@ -107,7 +107,7 @@ HDC CounterBar::Buffer(HDC screen) {
   return buffer_->get();
 }
 
-void CounterBar::DrawNow(HDC screen, const RECT* parts, int count) {
+void CounterBar::RepaintNow(HDC screen, const RECT* parts, int count) {
   const RECT client = ClientRect();
   RECT area{};
   for (int i = 0; i < count; ++i) UnionRect(&area, &area, &parts[i]);
@@ -147,7 +147,7 @@ void CounterBar::SetPosition(std::int32_t position) {
   UnionRect(&parts[1], &old_number, &new_number);
   RECT crossing{};
   const int count = IntersectRect(&crossing, &parts[0], &parts[1]) ? 2 : 1;
-  DrawNow(screen.get(), parts, count);
+  RepaintNow(screen.get(), parts, count);
 }
 
 void CounterBar::MarkForRepaint() {
@@ -163,18 +163,18 @@ void CounterBar::SetBeginColour(Colour colour) {
   if (Handle()) MarkForRepaint();
 }
 
-void CounterBar::Refresh() {
+void CounterBar::RepaintNow() {
   if (!Handle()) return;
   const RECT client = ClientRect();
   WindowDc screen(Handle());
-  DrawNow(screen.get(), &client, 1);
+  RepaintNow(screen.get(), &client, 1);
   // A marked bar stays marked: its next repaint draws the same again, and in the meantime
-  // the steps of a scan need not mark it anew after every Refresh.
+  // the steps of a scan need not mark it anew after every RepaintNow.
 }
 
 void CounterBar::OnPaint(HDC dc, const RECT& dirty) {
   repaint_pending_ = false;  // the paint message took the whole pending area
-  DrawNow(dc, &dirty, 1);
+  RepaintNow(dc, &dirty, 1);
 }
 
 }  // namespace tunesafe::widgets

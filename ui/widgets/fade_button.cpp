@@ -23,7 +23,7 @@ FadeButton::~FadeButton() { StopTimer(); }
 void FadeButton::SetCaptionColour(Colour colour) {
   caption_colour_ = colour;
   caption_remembered_ = false;
-  RedrawNow();
+  RepaintNow();
 }
 
 void FadeButton::Paint(HDC dc, const RECT& where) const {
@@ -58,7 +58,7 @@ void FadeButton::MouseMove(POINT) {
     fill_ = args_.dest_colour;
     border_ = args_.border_dest_colour;
   }
-  RedrawNow();
+  RepaintNow();
 }
 
 void FadeButton::MouseLeave() {
@@ -74,7 +74,7 @@ void FadeButton::MouseLeave() {
     caption_colour_ = remembered_caption_;
     caption_remembered_ = false;
   }
-  RedrawNow();
+  RepaintNow();
 }
 
 void FadeButton::Click() {
@@ -113,7 +113,7 @@ void FadeButton::Tick() {
     StopTimer();
     if (fill_ <= args_.colour) border_ = args_.border_colour;
   }
-  RedrawNow();
+  RepaintNow();
 }
 
 }  // namespace tunesafe::widgets

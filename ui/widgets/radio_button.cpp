@@ -12,8 +12,8 @@ RadioButton::RadioButton(Container& parent, const RadioButtonArgs& args)
                             args.bounds.height, parent.Handle(), nullptr, GetModuleHandleA(nullptr),
                             nullptr)),
       font_(MakeFont(args.font)),
-      background_colour_(parent.Color()),
-      background_(CreateSolidBrush(parent.Color())),
+      background_colour_(parent.BackgroundColour()),
+      background_(CreateSolidBrush(parent.BackgroundColour())),
       text_colour_(args.font.colour),
       checked_(args.checked),
       on_click_(args.on_click) {
@@ -52,8 +52,8 @@ void RadioButton::OnParentCommand(WORD code) {
 }
 
 HBRUSH RadioButton::OnParentCtlColor(HDC dc) {
-  if (background_colour_ != parent_.Color()) {
-    background_colour_ = parent_.Color();
+  if (background_colour_ != parent_.BackgroundColour()) {
+    background_colour_ = parent_.BackgroundColour();
     background_.Reset(CreateSolidBrush(background_colour_));
   }
   SetTextColor(dc, text_colour_);
