@@ -12,6 +12,7 @@
 #include "platform/win32/error_mode.h"
 #include "ui/Progresswindow1.h"
 #include "ui/app.h"
+#include "ui/main_ports.h"
 #include "ui/main_window_texts.h"
 #include "ui/widgets/fade_button_styles.h"
 #include "ui/widgets/font.h"
@@ -36,12 +37,6 @@ constexpr char kITunesProgram[] = "iTunes.exe";
 // The form's position before the settings file moves it.
 constexpr int kInitialLeft = 20;
 constexpr int kInitialTop = 20;
-
-std::string ModulePath() {
-  char path[MAX_PATH + 1] = {};
-  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  return std::string(path, length);
-}
 
 w::FormArgs FormSettings() {
   w::FormArgs args;
@@ -151,14 +146,7 @@ class RunGoingGuard {
 
 }  // namespace
 
-TMainForm1::TMainForm1()
-    : w::Form(FormSettings()),
-      alerts_([] { return GetActiveWindow(); }),
-      table_(code_page_),
-      program_path_(ModulePath()),
-      program_dir_(tunesafe::ProgramDirOf(program_path_, code_page_)),
-      settings_path_(tunesafe::SettingsPathFor(program_path_, code_page_)),
-      profile_store_(settings_path_) {
+TMainForm1::TMainForm1(tunesafe::MainPorts& ports) : w::Form(FormSettings()), ports_(ports) {
   // A minimise box lets the taskbar button minimise and restore the borderless window.
   AddStyle(Handle(), GWL_STYLE, WS_MINIMIZEBOX);
   AppHint1 = std::make_unique<w::AppHint>();
@@ -327,7 +315,7 @@ void TMainForm1::FormActivate() {
   FlagGuard busy(in_first_activation_);
   Settings().ReadSettings();
   settings_read_ = true;
-  table_.PrepareTable();
+  ports_.table.PrepareTable();
   SetTag(1);
   RepaintNow();
   Button12Click();
@@ -354,7 +342,9 @@ void TMainForm1::Button10Click() {
   {
     FlagGuard going(backup_going_);
     RunGoingGuard run_going(*ProgressForm1);
-    tunesafe::BackupRunner(table_, *ProgressForm1, *this, drives_, launcher_, alerts_).RunBackup();
+    tunesafe::BackupRunner(ports_.table, *ProgressForm1, *this, ports_.drives, ports_.launcher,
+                           ports_.alerts)
+        .RunBackup();
   }
   // However the run ended (after "×" the progress window waited for the file in hand), the
   // progress window goes and this one is back.
@@ -363,7 +353,7 @@ void TMainForm1::Button10Click() {
   tunesafe::Trace("backup ended");
   // A close during the run, or a quit taken while the run waited, ends the program now that
   // the run's message boxes have been answered.
-  const std::optional<int> kept_quit = launcher_.TakeKeptQuit();
+  const std::optional<int> kept_quit = ports_.launcher.TakeKeptQuit();
   if (end_after_backup_) {
     PostQuitMessage(0);
   } else if (kept_quit) {
@@ -380,10 +370,10 @@ std::string InfoPageAddress(const std::string& host, const std::string& program_
 }
 
 void TMainForm1::Button4Click() {
-  ShellOpen(InfoPageAddress(kInfoHost, program_path_, code_page_));
+  ShellOpen(InfoPageAddress(kInfoHost, ports_.program_path, ports_.code_page));
 }
 
-void TMainForm1::Button3Click() { ShellOpen(program_dir_ + kUserGuide); }
+void TMainForm1::Button3Click() { ShellOpen(ports_.program_dir + kUserGuide); }
 
 void TMainForm1::Button2Click() { tunesafe::Application::Minimize(); }
 
@@ -393,8 +383,9 @@ void TMainForm1::Button12Click() {
   if (!ProgressForm1) throw tunesafe::Error("no progress window");
   tunesafe::Trace(std::string("scan radios=") + (RadioButton1->Checked() ? "1" : "0") +
                   (RadioButton2->Checked() ? "1" : "0") + (RadioButton3->Checked() ? "1" : "0"));
-  tunesafe::DeviceLocator locator(drives_, *this, alerts_);
-  tunesafe::MediaScanner(locator, table_, lister_, *ProgressForm1, *this, alerts_, code_page_)
+  tunesafe::DeviceLocator locator(ports_.drives, *this, ports_.alerts);
+  tunesafe::MediaScanner(locator, ports_.table, ports_.lister, *ProgressForm1, *this, ports_.alerts,
+                         ports_.code_page)
       .ScanMedia();
   tunesafe::Trace("scan ended");
 }
@@ -409,9 +400,12 @@ void TMainForm1::ShellOpen(const std::string& file) {
 }
 
 tunesafe::SettingsFile TMainForm1::Settings() {
-  return tunesafe::SettingsFile(profile_store_, *this, settings_path_,
+  return tunesafe::SettingsFile(ports_.profile_store, *this, ports_.settings_path,
                                 tunesafe::FirstArgument(GetCommandLineA()));
 }
+
+const std::string& TMainForm1::ProgramDir() const { return ports_.program_dir; }
+tunesafe::MediaTable& TMainForm1::StringGrid1() { return ports_.table; }
 
 std::string TMainForm1::DriveText() const { return C0_01->Text(); }
 void TMainForm1::SetDriveText(const std::string& text) { C0_01->SetText(text); }

@@ -12,6 +12,7 @@
 #include "platform/win32/win32_code_page.h"
 #include "ui/Mainwindow1.h"
 #include "ui/app.h"
+#include "ui/main_ports.h"
 #include "ui/main_window_texts.h"
 
 namespace {
@@ -33,8 +34,9 @@ std::string TextOf(HWND window) {
 
 class MainWindowTest : public ::testing::Test {
  protected:
-  void SetUp() override { form_ = std::make_unique<TMainForm1>(); }
+  void SetUp() override { form_ = std::make_unique<TMainForm1>(ports_); }
   void TearDown() override { form_.reset(); }
+  tunesafe::MainPorts ports_;
   std::unique_ptr<TMainForm1> form_;
 };
 
