@@ -57,8 +57,7 @@ void CounterBar::PaintPart(HDC dc, const RECT& where, const RECT& part) const {
 
   const std::string number = std::to_string(position_);
   SelectGuard select(dc, font_.get());
-  SIZE text{0, 0};
-  GetTextExtentPoint32A(dc, number.c_str(), static_cast<int>(number.size()), &text);
+  const SIZE text = TextExtent(dc, number);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, args_.font.colour);
   TextOutA(dc, where.left + (width - text.cx) / 2, where.top + (height - text.cy) / 2,
@@ -86,8 +85,7 @@ RECT CounterBar::NumberRect(HDC dc, std::int32_t value) const {
   const RECT client = ClientRect();
   const std::string number = std::to_string(value);
   SelectGuard select(dc, font_.get());
-  SIZE text{0, 0};
-  GetTextExtentPoint32A(dc, number.c_str(), static_cast<int>(number.size()), &text);
+  const SIZE text = TextExtent(dc, number);
   const int left = (client.right - text.cx) / 2;
   const int top = (client.bottom - text.cy) / 2;
   // A little slack for overhangs of the glyphs.
@@ -97,8 +95,7 @@ RECT CounterBar::NumberRect(HDC dc, std::int32_t value) const {
 
 HDC CounterBar::Buffer(HDC screen) {
   const RECT client = ClientRect();
-  if (!buffer_ || !EqualRect(&buffer_->area(), &client)) {
-    buffer_ = std::make_unique<Offscreen>(screen, client);
+  if (KeepOffscreen(buffer_, screen, client)) {
     // Made with the picture, so that drawing a first fill later takes no new objects.
     const int inner = client.right - 2 * kInset;
     const int height = client.bottom - 2 * kInset;

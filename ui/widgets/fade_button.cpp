@@ -31,8 +31,7 @@ void FadeButton::Paint(HDC dc, const RECT& where) const {
   if (args_.show_border) FrameColour(dc, where, border_, args_.border_height);
   SelectGuard select(dc, font_.get());
   const int length = static_cast<int>(args_.caption.size());
-  SIZE text{0, 0};
-  GetTextExtentPoint32A(dc, args_.caption.c_str(), length, &text);
+  const SIZE text = TextExtent(dc, args_.caption);
   const int width = where.right - where.left;
   const int height = where.bottom - where.top;
   SetBkMode(dc, OPAQUE);

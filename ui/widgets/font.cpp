@@ -16,11 +16,16 @@ Font MakeFont(const FontStyle& font) {
   return Font(CreateFontIndirectA(&log));
 }
 
+SIZE TextExtent(HDC dc, const std::string& text) {
+  SIZE size{0, 0};
+  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  return size;
+}
+
 SIZE MeasureText(HFONT font, const std::string& text) {
   WindowDc screen(nullptr);
   SelectGuard select(screen.get(), font);
-  SIZE size{0, 0};
-  GetTextExtentPoint32A(screen.get(), text.c_str(), static_cast<int>(text.size()), &size);
+  SIZE size = TextExtent(screen.get(), text);
   if (text.empty()) {
     TEXTMETRICA metrics{};
     GetTextMetricsA(screen.get(), &metrics);

@@ -26,6 +26,8 @@ struct FontStyle {
 // for a missing face.
 Font MakeFont(const FontStyle& font);
 
+// Width and height of a single line of text in the font selected into `dc`.
+SIZE TextExtent(HDC dc, const std::string& text);
 // Width and height of a single line of text in a font, measured on the screen's DC.
 SIZE MeasureText(HFONT font, const std::string& text);
 

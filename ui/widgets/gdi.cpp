@@ -67,6 +67,12 @@ void Offscreen::CopyTo(HDC target, const RECT& part) const {
          part.left, part.top, SRCCOPY);
 }
 
+bool KeepOffscreen(std::unique_ptr<Offscreen>& picture, HDC screen, const RECT& area) {
+  if (picture && EqualRect(&picture->area(), &area)) return false;
+  picture = std::make_unique<Offscreen>(screen, area);
+  return true;
+}
+
 void FillColour(HDC dc, const RECT& rect, COLORREF colour) {
   // An opaque empty ExtTextOut fills with the background colour and needs no brush.
   const COLORREF old = SetBkColor(dc, colour);

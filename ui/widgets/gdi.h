@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <utility>
 
 namespace tunesafe::widgets {
@@ -154,6 +155,10 @@ class Offscreen {
   Bitmap bitmap_;
   SelectGuard select_;
 };
+
+// A control's kept off-screen picture of its client area: made again only when there is none
+// or the area has changed, which the return value tells.
+bool KeepOffscreen(std::unique_ptr<Offscreen>& picture, HDC screen, const RECT& area);
 
 // Fills a rectangle with a colour (a temporary solid brush).
 void FillColour(HDC dc, const RECT& rect, COLORREF colour);

@@ -31,8 +31,7 @@ RECT ShadowLabel::DrawnArea() const {
 void ShadowLabel::Paint(HDC dc, const RECT& where) const {
   SelectGuard select(dc, font_.get());
   const int length = static_cast<int>(args_.caption.size());
-  SIZE text{0, 0};
-  GetTextExtentPoint32A(dc, args_.caption.c_str(), length, &text);
+  const SIZE text = TextExtent(dc, args_.caption);
   const int width = where.right - where.left;
   const int height = where.bottom - where.top;
   int x = where.left;
