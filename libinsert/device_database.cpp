@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -52,13 +53,41 @@ std::uint64_t Fnv(const void* data, size_t size, std::uint64_t hash = 0xcbf29ce4
 // The cache file: this header, then the index's bytes. The stamps say which database the
 // index was built from; the checksum tells a damaged index from one that lacks the file.
 struct IndexHeader {
-  char magic[8] = {'T', 'S', 'I', 'N', 'D', 'E', 'X', '1'};
+  char magic[8] = {'T', 'S', 'I', 'N', 'D', 'E', 'X', '2'};
   std::uint64_t database_size = 0;
   std::uint64_t database_time = 0;
   std::uint64_t counts_size = 0;  // all ones when there is no Play Counts file
   std::uint64_t counts_time = 0;
+  // Samples of both files' bytes: a database replaced by another of the same size and time
+  // (copied with its time kept) is still told apart.
+  std::uint64_t database_sample = 0;
+  std::uint64_t counts_sample = 0;
   std::uint64_t index_checksum = 0;
 };
+
+// A hash of the first and the last 64 KB of the file: cheap even for a database of 60 MB.
+std::uint64_t SampleOf(const std::wstring& path) {
+  constexpr DWORD kSample = 64 * 1024;
+  const FileHandle file(CreateFileW(path.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER size;
+  if (!file.Valid() || !GetFileSizeEx(file.Get(), &size)) return 0;
+  std::string bytes(kSample, '\0');
+  std::uint64_t hash = Fnv(&size.QuadPart, sizeof size.QuadPart);
+  DWORD read = 0;
+  if (ReadFile(file.Get(), bytes.data(), kSample, &read, nullptr))
+    hash = Fnv(bytes.data(), read, hash);
+  if (size.QuadPart > kSample) {
+    OVERLAPPED at = {};
+    const LONGLONG tail = std::max<LONGLONG>(size.QuadPart - kSample, kSample);
+    at.Offset = static_cast<DWORD>(tail);
+    at.OffsetHigh = static_cast<DWORD>(tail >> 32);
+    if (ReadFile(file.Get(), bytes.data(), kSample, &read, &at))
+      hash = Fnv(bytes.data(), read, hash);
+  }
+  return hash;
+}
 
 IndexHeader HeaderFor(const FileStamp& database, const std::optional<FileStamp>& counts) {
   IndexHeader header;
@@ -72,23 +101,9 @@ IndexHeader HeaderFor(const FileStamp& database, const std::optional<FileStamp>&
 bool SameSource(const IndexHeader& a, const IndexHeader& b) {
   return std::memcmp(a.magic, b.magic, sizeof a.magic) == 0 && a.database_size == b.database_size &&
          a.database_time == b.database_time && a.counts_size == b.counts_size &&
-         a.counts_time == b.counts_time;
+         a.counts_time == b.counts_time && a.database_sample == b.database_sample &&
+         a.counts_sample == b.counts_sample;
 }
-
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  ~FileHandle() {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  HANDLE Get() const { return handle_; }
-  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE handle_;
-};
 
 // The index part of an open cache file: its bytes from `start` on.
 class IndexFileSource : public itdb::ByteSource {
@@ -157,6 +172,8 @@ Lookup FindDeviceTrack(const std::wstring& root, const std::wstring& path_below_
   const std::optional<FileStamp> database_stamp = StampOf(files.database);
   if (!database_stamp) return Lookup::kNoDatabase;
   IndexHeader header = HeaderFor(*database_stamp, StampOf(files.play_counts));
+  header.database_sample = SampleOf(files.database);
+  header.counts_sample = SampleOf(files.play_counts);
   const std::u16string below = Utf16(path_below_root);
   const std::wstring cache = data_folder.empty() ? std::wstring() : IndexPath(root, data_folder);
   if (!cache.empty()) {

@@ -43,4 +43,11 @@ std::wstring BaseName(const std::wstring& path) {
   return name;
 }
 
+std::wstring ExtendedLengthPath(const std::wstring& full_path) {
+  constexpr size_t kShortLimit = 260;  // MAX_PATH
+  if (full_path.size() < kShortLimit || full_path.rfind(L"\\\\?\\", 0) == 0) return full_path;
+  if (full_path.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full_path.substr(2);
+  return L"\\\\?\\" + full_path;
+}
+
 }  // namespace libinsert

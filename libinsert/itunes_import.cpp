@@ -34,20 +34,26 @@ struct FileToImport {
 std::wstring FullPathOfFile(const std::string& path) {
   if (path.empty()) return {};
   const std::wstring wide = WideFromAnsi(path);
-  wchar_t full[MAX_PATH];
-  const DWORD length = GetFullPathNameW(wide.c_str(), MAX_PATH, full, nullptr);
-  if (length == 0 || length >= MAX_PATH) return {};
-  const DWORD attributes = GetFileAttributesW(full);
+  // Paths of any length: the first call tells the size the full path needs.
+  const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return {};
+  std::wstring full(needed, L'\0');
+  const DWORD length = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed) return {};
+  full.resize(length);
+  const DWORD attributes = GetFileAttributesW(ExtendedLengthPath(full).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return {};
   }
-  return std::wstring(full, length);
+  return full;
 }
 
 FileToImport Describe(const std::wstring& full_path, const std::wstring& data_folder) {
   FileToImport file;
   file.path = full_path;
-  if (const std::optional<FileStamp> stamp = StampOf(full_path)) file.size = stamp->size;
+  if (const std::optional<FileStamp> stamp = StampOf(ExtendedLengthPath(full_path))) {
+    file.size = stamp->size;
+  }
   std::wstring below = full_path;
   if (const std::optional<DevicePath> device = SplitDevicePath(full_path)) {
     file.device_root = device->root;

@@ -10,9 +10,14 @@
 #
 # On a fresh Debian 12 machine it installs what it needs (scripts/setup.sh) and builds the
 # windows preset. The demo device is a generated iPod_Control tree on drive I: of a Wine prefix
-# of its own; beside Tunesafe.exe is the real import tool libinsert.exe, and the prefix has the
-# stand-in iTunes registered as "iTunes.Application": it adds each file it is given by copying
-# it into the demo library folder, a little slowly, so the countdown can be watched.
+# of its own, with the iPod's music database (ratings, play counts, dates, skips, a Play Counts
+# file, the tags of files that carry none, playlists) laid out by itdb_make; beside
+# Tunesafe.exe is the real import tool libinsert.exe, and the prefix has the stand-in iTunes
+# registered as "iTunes.Application": it adds each file it is given by copying it into the
+# demo library folder, a little slowly, so the countdown can be watched, and keeps its library
+# in a JSON file. After the run the demo lists what the library received (each track's name,
+# artist, album, stars, plays, last played, skips, and the playlists) and checks it against
+# the database: each file once, the database's history and tags, the iPod's playlists.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -25,7 +30,7 @@ demo_out="$root/build/demo"  # screenshots and the program's trace
 
 "$root/scripts/setup.sh"
 cmake --preset windows -B "$build_dir" >/dev/null
-cmake --build "$build_dir" --target Tunesafe libinsert itunes_standin -j2
+cmake --build "$build_dir" --target Tunesafe libinsert itunes_standin itdb_make -j2
 
 # The demo's own prefix: a copy of the template with drive I: added while no server runs.
 export TUNESAFE_PREFIX="${TUNESAFE_CACHE:-$root/.cache}/demo-prefix"
@@ -36,6 +41,7 @@ program_dir="$TUNESAFE_CACHE/demo-program"
 itunes_dir="$TUNESAFE_CACHE/demo-itunes"
 itunes_log="$demo_out/itunes_standin.log"
 itunes_state="$demo_out/itunes_standin.json"
+library_view="$root/tests/chain/library_view.py"
 
 make_demo_prefix() {
   [ -f "$WINEPREFIX/.tunesafe-ready" ] && return 0
@@ -55,7 +61,6 @@ make_demo_device() {
   rm -rf "$demo_drive"
   local base="$demo_drive/iPod_Control" i f
   mkdir -p "$base"/{iTunes,Device}
-  printf 'demo' >"$base/iTunes/iTunesDB"
   for i in 00 01 02 03 04; do
     mkdir -p "$base/Music/F$i"
     for f in "track$i-1.mp3" "track$i-2.m4a" "song$i.aac"; do printf 'music %s' "$f" >"$base/Music/F$i/$f"; done
@@ -71,7 +76,93 @@ make_demo_device() {
   printf 'movie' >"$base/Movies/.private/映画.mp4"
   printf 'text' >"$base/Music/F00/notes.txt"
   printf 'art' >"$base/Music/F01/cover.jpg"
+  # Two mp3 files carry tags of their own, which iTunes reads and the database does not replace.
+  id3_mp3 "$base/Music/F00/track00-1.mp3" 'Morning Light' 'The Demo Band' 'First Light'
+  id3_mp3 "$base/Music/F01/track01-1.mp3" '桜の道' 'デモ楽団' '春'
+  demo_database "$base/iTunes"
 }
+
+# id3_mp3 FILE TITLE ARTIST ALBUM: an mp3 with an ID3v2.3 tag (UTF-16 texts) and some content.
+id3_mp3() {
+  python3 - "$@" <<'EOF'
+import struct, sys
+path, texts = sys.argv[1], sys.argv[2:]
+frames = b""
+for frame_id, text in zip((b"TIT2", b"TPE1", b"TALB"), texts):
+    body = b"\x01" + text.encode("utf-16")
+    frames += frame_id + struct.pack(">I", len(body)) + b"\0\0" + body
+size = bytes((len(frames) >> s) & 0x7F for s in (21, 14, 7, 0))
+with open(path, "wb") as f:
+    f.write(b"ID3\x03\x00\x00" + size + frames + b"music " + path.encode())
+EOF
+}
+
+# The iPod's database of the demo device (tools/itdb_make describes the form): eight of its
+# music files with their history, five of them without tags of their own, a Play Counts file
+# of plays since the last sync (its rating is the iPod's current one), two user playlists
+# (one lists a song twice), an On-The-Go playlist, and a smart one that iTunes makes itself.
+demo_database() {
+  cat >"$demo_out/database.json" <<'EOF'
+{"tracks": [
+  {"id": 1, "persistent_id": "D000000000000001", "location": ":iPod_Control:Music:F00:track00-1.mp3",
+   "title": "Morning", "artist": "Demo Band", "album": "Light", "genre": "Pop", "track_number": 1,
+   "rating": 100, "play_count": 12, "last_played": "2024-03-10T07:15:00"},
+  {"id": 2, "persistent_id": "D000000000000002", "location": ":iPod_Control:Music:F00:track00-2.m4a",
+   "title": "朝焼け", "artist": "デモ楽団", "album": "はじまり", "genre": "J-Pop", "track_number": 2,
+   "rating": 80, "play_count": 7, "last_played": "2024-02-14T18:00:00", "skip_count": 1,
+   "last_skipped": "2024-01-03T09:30:00"},
+  {"id": 3, "persistent_id": "D000000000000003", "location": ":iPod_Control:Music:F01:track01-1.mp3",
+   "title": "Sakura Road", "artist": "Demo", "album": "Spring", "genre": "J-Pop", "rating": 60,
+   "play_count": 4, "last_played": "2023-12-24T23:59:59"},
+  {"id": 4, "persistent_id": "D000000000000004", "location": ":iPod_Control:Music:F01:track01-2.m4a",
+   "title": "Evening Walk", "artist": "The Demo Band", "album": "First Light", "track_number": 3,
+   "rating": 40, "play_count": 2, "last_played": "2023-11-05T20:45:00"},
+  {"id": 5, "persistent_id": "D000000000000005", "location": ":iPod_Control:Music:F05:さくら.mp3",
+   "title": "さくら", "artist": "日本の歌", "album": "四季", "rating": 100, "play_count": 30,
+   "last_played": "2024-05-02T06:00:00", "skip_count": 2, "last_skipped": "2024-04-01T12:00:00"},
+  {"id": 6, "persistent_id": "D000000000000006", "location": ":iPod_Control:Music:F05:夜明けの歌.m4a",
+   "title": "夜明けの歌", "artist": "日本の歌", "album": "四季", "rating": 80},
+  {"id": 7, "persistent_id": "D000000000000007", "location": ":iPod_Control:Music:F02:song02.aac",
+   "title": "Rain Song", "artist": "The Demo Band", "album": "Weather", "rating": 20,
+   "skip_count": 5, "last_skipped": "2024-02-29T16:20:00"},
+  {"id": 8, "persistent_id": "D000000000000008",
+   "location": ":iPod_Control:Music:F06:.hidden:secret.mp3", "title": "Secret Track",
+   "play_count": 1, "last_played": "2022-08-15T12:00:00"}],
+ "playlists": [
+  {"name": "Demo iPod", "master": true, "tracks": [1, 2, 3, 4, 5, 6, 7, 8]},
+  {"name": "ドライブ", "tracks": [1, 3, 5, 1]},
+  {"name": "Top Rated", "smart": true, "tracks": [1, 5]},
+  {"name": "Favourites", "tracks": [5, 2, 4]},
+  {"name": "On-The-Go 1", "tracks": [7, 6]}],
+ "play_counts": [
+  {"plays": 3, "last_played": "2024-05-01T21:30:00", "rating": 100},
+  {"plays": 1, "last_played": "2024-04-20T12:00:00", "rating": 80},
+  {"rating": 60}, {"rating": 40}, {"rating": 100}, {"rating": 80},
+  {"skips": 1, "last_skipped": "2024-05-03T08:00:00", "rating": 20}, {}]}
+EOF
+  local out
+  out=$(wine "$build_dir/tools/itdb_make/itdb_make.exe" "Z:${demo_out//\//\\}\\database.json" \
+    "Z:${1//\//\\}" </dev/null 2>&1) || { echo "demo: itdb_make: $out" >&2; return 1; }
+}
+
+# What the library must hold for the database's tracks (file|name|artist|album|album_artist|
+# genre|track_number|rating|played_count|played_date|skipped_count|skipped_date): the
+# database's history with the Play Counts' plays and skips added, their later dates and
+# current ratings; the tags of files without them; the two tagged mp3 files keep their own
+# title, artist and album.
+expected_database_tracks='F00/track00-1.mp3|Morning Light|The Demo Band|First Light||Pop|1|100|15|2024-05-01T21:30:00|0|
+F00/track00-2.m4a|朝焼け|デモ楽団|はじまり||J-Pop|2|80|8|2024-04-20T12:00:00|1|2024-01-03T09:30:00
+F01/track01-1.mp3|桜の道|デモ楽団|春||J-Pop|0|60|4|2023-12-24T23:59:59|0|
+F01/track01-2.m4a|Evening Walk|The Demo Band|First Light|||3|40|2|2023-11-05T20:45:00|0|
+F02/song02.aac|Rain Song|The Demo Band|Weather|||0|20|0||6|2024-05-03T08:00:00
+F05/さくら.mp3|さくら|日本の歌|四季|||0|100|30|2024-05-02T06:00:00|2|2024-04-01T12:00:00
+F05/夜明けの歌.m4a|夜明けの歌|日本の歌|四季|||0|80|0||0|
+.hidden/secret.mp3|Secret Track|||||0|0|1|2022-08-15T12:00:00|0|'
+# The iPod's playlists as the library must hold them, in the iPod's order (not its master or
+# smart playlist).
+expected_playlists='ドライブ: F00/track00-1.mp3 F01/track01-1.mp3 F05/さくら.mp3 F00/track00-1.mp3
+Favourites: F05/さくら.mp3 F00/track00-2.m4a F01/track01-2.m4a
+On-The-Go 1: F02/song02.aac F05/夜明けの歌.m4a'
 
 # The import tool beside the program: the real libinsert.exe, talking to the stand-in iTunes,
 # which is registered in the demo prefix from a copy of its own (the build's DLL stays free to
@@ -82,6 +173,9 @@ install_import_tool() {
   mkdir -p "$itunes_dir"
   cp "$build_dir/tests/itunes/itunes_standin.dll" "$itunes_dir/"
   "$root/tests/itunes/register.sh" "$WINEPREFIX" "$itunes_dir/itunes_standin.dll" >/dev/null
+  # The tool's record of what it imported (in the user's local application data) starts empty,
+  # as the library does.
+  rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Local/Tunesafe
   # The server register.sh started may have opened its desktop without a display (headless,
   # before Xvfb): the program would then get no window. The next start gets a fresh one.
   wineserver -k 2>/dev/null || true
@@ -103,29 +197,43 @@ device_media() {
     -iregex '.*\.(mp3|m4a|aac|wav|aif|aiff|m4p|m4b|m4v|mp4|mpg|mov)' | sed 's|^\./||' | sort)
 }
 
-# Prints what the library received; true when it holds every media file of the device, with
-# its content, each added once.
+# check LABEL ACTUAL EXPECTED: true when equal; otherwise says what differs.
+check() {
+  [ "$2" = "$3" ] && return 0
+  echo "demo: $1 differ from what the iPod's database says (- expected, + received):"
+  diff <(echo "$3") <(echo "$2") | grep '^[<>]' | sed 's/^</  -/; s/^>/  +/'
+  return 1
+}
+
+# Prints what the library received; true when it holds every media file of the device once,
+# with its content, the database's history and tags, and the iPod's playlists.
 print_library() {
-  local media asked added received missing=0 f
+  local media asked added tracks f ok=0
   media=$(device_media | grep -c .)
   asked=$(itunes_events AddFile)
   added=$(itunes_events added)
-  received=$(find "$demo_library" -type f | wc -l)
   echo
   echo "The demo device holds $media music and movie files."
   echo "iTunes (the stand-in) was asked to add $asked files and added $added."
-  echo "The demo library received $received files:"
-  (cd "$demo_library" && find . -type f | sed 's|^\./|  |' | sort)
+  python3 "$library_view" show "$itunes_state"
+  [ "$asked" -eq "$media" ] && [ "$added" -eq "$media" ] ||
+    { echo "demo: $media files on the device, $asked asked of iTunes, $added added"; ok=1; }
+  tracks=$(python3 "$library_view" tracks "$itunes_state")
+  # Each file once, by the last folder and name its library copy keeps, and with its content.
+  check "the library's files" "$(cut -d'|' -f1 <<<"$tracks" | LC_ALL=C sort)" \
+    "$(device_media | awk -F/ '{print $(NF-1) "/" $NF}' | LC_ALL=C sort)" || ok=1
   while IFS= read -r f; do
-    # The library keeps each file's last folder and name.
-    if ! cmp -s "$demo_drive/iPod_Control/$f" \
-      "$demo_library/$(basename "$(dirname "$f")")/$(basename "$f")"; then
-      echo "  missing: $f"
-      missing=$((missing + 1))
-    fi
+    cmp -s "$demo_drive/iPod_Control/$f" \
+      "$demo_library/$(basename "$(dirname "$f")")/$(basename "$f")" ||
+      { echo "demo: the library's copy of $f differs from the device file"; ok=1; }
   done < <(device_media)
-  [ "$missing" -eq 0 ] && [ "$asked" -eq "$media" ] && [ "$added" -eq "$media" ] &&
-    [ "$received" -eq "$media" ]
+  check "the database's tracks" \
+    "$(grep -F -f <(cut -d'|' -f1 <<<"$expected_database_tracks" | sed 's/$/|/') <<<"$tracks" |
+      LC_ALL=C sort)" "$(LC_ALL=C sort <<<"$expected_database_tracks")" || ok=1
+  check "the playlists" "$(python3 "$library_view" playlists "$itunes_state")" \
+    "$expected_playlists" || ok=1
+  [ $ok -eq 0 ] && echo "demo: each file once, with the history, tags and playlists of the iPod"
+  return $ok
 }
 
 wait_for() {  # wait_for SECONDS DESCRIPTION COMMAND...
@@ -141,9 +249,9 @@ wait_for() {  # wait_for SECONDS DESCRIPTION COMMAND...
 }
 
 make_demo_prefix
-make_demo_device
 rm -rf "$program_dir" "$demo_library" "$demo_out"
 mkdir -p "$program_dir" "$demo_library" "$demo_out"
+make_demo_device
 cp "$build_dir/ui/Tunesafe.exe" "$program_dir/"
 [ -f "$root/ui/resources/Readme.txt" ] && cp "$root/ui/resources/Readme.txt" "$program_dir/"
 install_import_tool
@@ -208,4 +316,4 @@ click 310 12  # "×"
 wait_for 30 "program exit" eval '! kill -0 '"$program_pid"
 program_pid=""
 echo "demo: screenshots in $demo_out"
-print_library || { echo "demo: the library does not hold every file of the device once" >&2; exit 1; }
+print_library || { echo "demo: the library is not what the iPod held" >&2; exit 1; }

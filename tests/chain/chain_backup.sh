@@ -24,6 +24,8 @@ expected=$(for f in "${CHAIN_DEVICE[@]}"; do chain_windows_path "$f"; echo; done
 e2e_expect "paths handed over" "$(chain_tool_starts | LC_ALL=C sort)" "$expected"
 e2e_expect "files asked of iTunes, in start order" "$(chain_standin_events AddFile)" \
   "$(chain_tool_starts)"
+# After the last row the tool was asked once for the playlists (this device has no database).
+e2e_expect "playlists calls" "$(chain_playlists_call_count)" 1
 
 e2e_click_main "${E2E_CLOSE_BUTTON[@]}"
 e2e_wait_exit

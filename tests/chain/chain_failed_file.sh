@@ -29,10 +29,10 @@ expected=$(chain_device_listing | grep -vF "$(basename "$failing") ")
 e2e_expect "library" "$(chain_library_listing)" "$expected"
 
 e2e_click_main "${E2E_START_BUTTON[@]}"
-chain_expect_dialog \
-  "すべてのファイルをバックアップしました。もう一度バックアップするには「更新」を押してください。"
+chain_expect_dialog "$CHAIN_ALL_DONE"
 e2e_wait_for "end of the second press" chain_runs_above 1
 e2e_expect "tool starts after the second press" "$(chain_tool_start_count)" "$rows"
+e2e_expect "playlists calls" "$(chain_playlists_call_count)" 1
 
 e2e_click_main "${E2E_CLOSE_BUTTON[@]}"
 e2e_wait_exit

@@ -3,18 +3,22 @@
 # copies every added file into a library folder and logs each event. Built on the end-to-end
 # library (tests/e2e/lib.sh).
 # A scenario is run as: <script> Tunesafe.exe libinsert.exe probe.exe <artifacts>
-# itunes_standin.dll and begins with `source chain_lib.sh; chain_init "$@"`.
+# itunes_standin.dll itdb_make.exe and begins with `source chain_lib.sh; chain_init "$@"`.
 # shellcheck source=../e2e/lib.sh
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../e2e/lib.sh"
 
 CHAIN_NO_ITUNES="iTunes に接続できませんでした。iTunes がインストールされているか確認してください。"
 CHAIN_UNREADABLE="iPod本体から読み取れないデータが含まれていました。iTunesでバックアップ結果をご確認下さい。"
+CHAIN_COPY_SETTING="iTunes の設定で「ライブラリへの追加時にファイルを [iTunes Music] フォルダにコピーする」にチェックを入れてから、もう一度お試しください。"
+CHAIN_ALL_DONE="すべてのファイルをバックアップしました。もう一度バックアップするには「更新」を押してください。"
 CHAIN_REGISTERED=0
+CHAIN_APPDATA_SET=0
 
 chain_init() {
-  [ $# -ge 5 ] || { echo "usage: $0 Tunesafe.exe libinsert.exe probe.exe artifacts" \
-    "itunes_standin.dll" >&2; exit 2; }
+  [ $# -ge 6 ] || { echo "usage: $0 Tunesafe.exe libinsert.exe probe.exe artifacts" \
+    "itunes_standin.dll itdb_make.exe" >&2; exit 2; }
   CHAIN_STANDIN_DLL=$5
+  CHAIN_ITDB_MAKE=$6
   e2e_init "$1" "$2" "$3" "$4"
   # Wine's own record of every process the program starts, beside the program's trace lines.
   export WINEDEBUG=-all,+debugstr,+process
@@ -27,7 +31,12 @@ chain_init() {
   export ITUNES_STANDIN_LIBRARY="Z:${CHAIN_LIBRARY//\//\\}"
   export ITUNES_STANDIN_LOG="Z:${CHAIN_STANDIN_LOG//\//\\}"
   export ITUNES_STANDIN_STATE="Z:${CHAIN_STANDIN_STATE//\//\\}"
-  mkdir -p "$CHAIN_LIBRARY"
+  # libinsert.exe keeps its record of what it imported (and of its playlists, and the
+  # database's index) in the user's local application data: each scenario has a folder of its
+  # own.
+  CHAIN_APPDATA="$E2E_WORK/appdata"
+  mkdir -p "$CHAIN_LIBRARY" "$CHAIN_APPDATA"
+  chain_local_appdata "Z:${CHAIN_APPDATA//\//\\}" || e2e_fail "cannot set LOCALAPPDATA"
   # A stand-in left registered by an aborted run must not answer before the test registers it.
   chain_unregister
   e2e_program_folder
@@ -38,8 +47,27 @@ chain_init() {
 chain_cleanup() {
   local code=$?
   if [ "$CHAIN_REGISTERED" = 1 ]; then chain_unregister; fi
+  if [ "$CHAIN_APPDATA_SET" = 1 ]; then chain_local_appdata "$CHAIN_APPDATA_DEFAULT" || true; fi
   e2e_cleanup
   exit "$code"
+}
+
+# chain_local_appdata FOLDER: LOCALAPPDATA of every program started from now on. Wine sets it
+# at each process start from the prefix's "Volatile Environment" key, over the value the
+# process was given, so the key itself is changed. The server keeps the change while it runs
+# (e2e_init starts it persistent) and the next server starts with the prefix's own value
+# again; it is put back at the end all the same.
+chain_local_appdata() {
+  if [ -z "${CHAIN_APPDATA_DEFAULT:-}" ]; then
+    local profile
+    profile=$(wine reg query 'HKCU\Volatile Environment' /v USERPROFILE 2>/dev/null | tr -d '\r' |
+      sed -n 's/^ *USERPROFILE *REG_SZ *//p')
+    [ -n "$profile" ] || return 1
+    CHAIN_APPDATA_DEFAULT="$profile\AppData\Local"
+  fi
+  CHAIN_APPDATA_SET=1  # first, so a change that fails half-way is undone too
+  wine reg add 'HKCU\Volatile Environment' /v LOCALAPPDATA /d "$1" /f >/dev/null 2>&1 || return 1
+  [ "$1" != "$CHAIN_APPDATA_DEFAULT" ] || CHAIN_APPDATA_SET=0
 }
 
 chain_register() {
@@ -128,6 +156,7 @@ chain_standin_events() {
   tr -d '\r' <"$CHAIN_STANDIN_LOG" | sed -n "s/^$1\t//p"
 }
 chain_standin_count() { chain_standin_events "$1" | grep -c . || true; }
+chain_standin_has() { [ "$(chain_standin_count "$1")" -gt 0 ]; }
 
 # chain_expect_standin ADDS: the stand-in was asked to add ADDS files and added each, every
 # file once; every process that loaded it unloaded it with no object left alive.
@@ -144,9 +173,9 @@ chain_expect_standin() {
     true)" 0
 }
 
-# The paths the program gave libinsert.exe, in start order, one a line (UTF-8), read from
-# Wine's record of the processes it created.
-chain_tool_starts() {
+# The command lines the program started libinsert.exe with, in start order, one a line
+# (UTF-8) without the program's name, read from Wine's record of the processes it created.
+chain_tool_command_lines() {
   python3 - "$E2E_WORK/trace.log" <<'EOF'
 import re, sys
 text = open(sys.argv[1], encoding="utf-8", errors="replace").read()
@@ -157,10 +186,21 @@ for m in re.finditer(r'CreateProcessInternalW app \S+ cmdline L"((?:[^"\\]|\\.)*
                  lambda x: chr(int(x.group(1), 16)) if len(x.group(1)) == 4 else x.group(1),
                  m.group(1))
     if cmd.lower().startswith('libinsert.exe '):
-        print(cmd[len('libinsert.exe '):].strip('"'))
+        print(cmd[len('libinsert.exe '):])
 EOF
 }
+# The paths of the files handed over, one a line in start order.
+chain_tool_starts() { chain_tool_command_lines | grep -v '^/playlists ' | sed 's/^"//; s/"$//'; }
 chain_tool_start_count() { chain_tool_starts | grep -c . || true; }
+# How often the program asked libinsert.exe to restore the playlists; each time it must name
+# the scan root.
+chain_playlists_call_count() {
+  local calls
+  calls=$(chain_tool_command_lines | grep '^/playlists ' || true)
+  [ -z "$calls" ] || [ "$(sort -u <<<"$calls")" = '/playlists "Q:\iPod_Control"' ] ||
+    e2e_fail "playlists call with another argument: $calls"
+  grep -c . <<<"$calls" || true
+}
 
 # chain_windows_path FILE: the device file (relative to iPod_Control) as the program names it.
 chain_windows_path() {
@@ -169,6 +209,28 @@ chain_windows_path() {
 }
 
 chain_runs_above() { [ "$(e2e_trace_count "backup ended")" -gt "$1" ]; }
+chain_scans_above() { [ "$(e2e_trace_count "scan ended")" -gt "$1" ]; }
+
+# chain_refresh: presses 更新 and waits until the new scan has ended and the window is idle.
+chain_refresh() {
+  local scans
+  scans=$(e2e_trace_count "scan ended")
+  e2e_click_main "${E2E_REFRESH_BUTTON[@]}"
+  e2e_wait_for "scan after 更新" chain_scans_above "$scans"
+  e2e_wait_for "idle main window" e2e_probe_is idle idle 1
+}
+
+# chain_wait_quiet_run N WHAT: waits until more than N runs have ended; a message box shown
+# meanwhile fails the scenario at once with its text.
+chain_wait_quiet_run() {
+  e2e_wait_for "$2" chain_run_ended_or_dialog "$1"
+  chain_runs_above "$1" || e2e_fail "message box during the $2: ${PROBE[text]-}"
+}
+chain_run_ended_or_dialog() {
+  chain_runs_above "$1" && return 0
+  e2e_probe dialog
+  [ "${PROBE[found]-0}" = 1 ]
+}
 
 # chain_expect_rest_after_run: the run is over: no message box, the progress window hidden,
 # the main window back.
@@ -188,4 +250,45 @@ chain_expect_dialog() {
   e2e_expect "box text" "${PROBE[text]}" "$1"
   e2e_probe dismiss
   e2e_wait_for "message box gone" e2e_probe_is dialog found 0
+}
+
+# chain_database DESCRIPTION: the device's music database (iPod_Control\iTunes) laid out by
+# itdb_make from the JSON description (see tools/itdb_make/itdb_make.cpp).
+chain_database() {
+  local description="$E2E_WORK/database.json" out
+  printf '%s\n' "$1" >"$description"
+  out=$(wine "$CHAIN_ITDB_MAKE" "Z:${description//\//\\}" 'Q:\iPod_Control\iTunes' \
+    </dev/null 2>&1) || e2e_fail "itdb_make: $out"
+}
+
+# chain_mp3 FILE TITLE ARTIST ALBUM: a device file (relative to iPod_Control) that is an mp3 with
+# an ID3v2.3 tag of its own (UTF-16 texts), then a few bytes of its own content.
+chain_mp3() {
+  python3 - "$TUNESAFE_DRIVES/q/iPod_Control/$1" "$2" "$3" "$4" <<'EOF'
+import os, struct, sys
+path, texts = sys.argv[1], sys.argv[2:]
+frames = b""
+for frame_id, text in zip((b"TIT2", b"TPE1", b"TALB"), texts):
+    body = b"\x01" + text.encode("utf-16")  # encoding 1: UTF-16 with its byte order mark
+    frames += frame_id + struct.pack(">I", len(body)) + b"\0\0" + body
+size = bytes((len(frames) >> s) & 0x7F for s in (21, 14, 7, 0))  # synchsafe
+os.makedirs(os.path.dirname(path), exist_ok=True)
+with open(path, "wb") as f:
+    f.write(b"ID3\x03\x00\x00" + size + frames + b"mp3 " + path.encode())
+EOF
+}
+
+# What the stand-in's library file holds (tests/chain/library_view.py): its tracks, one a line
+# sorted by file, or its playlists in order.
+chain_library_tracks() {
+  python3 "$e2e_root/tests/chain/library_view.py" tracks "$CHAIN_STANDIN_STATE"
+}
+chain_library_playlists() {
+  python3 "$e2e_root/tests/chain/library_view.py" playlists "$CHAIN_STANDIN_STATE"
+}
+
+# chain_expect_lines LABEL ACTUAL EXPECTED: multi-line texts equal, or a diff.
+chain_expect_lines() {
+  [ "$2" = "$3" ] || e2e_fail "$1 differs (- expected, + got):
+$(diff <(echo "$3") <(echo "$2") | grep '^[<>]' | sed 's/^</-/; s/^>/+/' || true)"
 }

@@ -14,6 +14,7 @@ chain_expect_dialog "$CHAIN_NO_ITUNES"
 e2e_wait_for "end of the first run" chain_runs_above 0
 chain_expect_rest_after_run
 e2e_expect "tool starts without iTunes" "$(chain_tool_start_count)" 1
+e2e_expect "playlists calls after the stop" "$(chain_playlists_call_count)" 0
 first=$(chain_tool_starts)
 e2e_expect "files in the library without iTunes" "$(chain_library_listing)" ""
 [ ! -e "$CHAIN_STANDIN_LOG" ] || e2e_fail "the stand-in was loaded while unregistered"
@@ -25,6 +26,7 @@ chain_expect_rest_after_run
 e2e_expect "first file of the resumed run" "$(chain_standin_events AddFile | head -n 1)" "$first"
 e2e_expect "tool starts in both runs" "$(chain_tool_start_count)" $((${#CHAIN_DEVICE[@]} + 1))
 chain_expect_library
+e2e_expect "playlists calls after the complete run" "$(chain_playlists_call_count)" 1
 chain_expect_standin ${#CHAIN_DEVICE[@]}
 
 e2e_click_main "${E2E_CLOSE_BUTTON[@]}"

@@ -3,6 +3,7 @@
 // missing or damaged database or record never blocking an import.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -263,19 +264,32 @@ TEST_F(LibraryRestoreTest, AMissingOrDamagedDatabaseStillImportsTheFile) {
 // The index of the database kept between runs is built again when the database changed or the
 // index itself is damaged: the file still gets its metadata.
 TEST_F(LibraryRestoreTest, AStaleOrDamagedIndexIsBuiltAgain) {
+  enum class Change { kDamagedIndex, kNewDatabase, kSameSizeAndTime };
   struct Case {
     const char* what;
-    bool damage_index;  // else the database changes
+    Change change;
+    const char16_t* new_title;  // of the second track, after the change
   };
-  const Case cases[] = {{"index damaged", true}, {"database changed", false}};
+  const Case cases[] = {
+      {"index damaged", Change::kDamagedIndex, u"Second"},
+      {"database changed", Change::kNewDatabase, u"Second, renamed on the iPod"},
+      // Copied over with its time kept, and of the same length: only its bytes tell.
+      {"database of the same size and time", Change::kSameSizeAndTime, u"Secund"},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
+    const std::filesystem::path database =
+        WideFromUtf8(Path(kDevice, "iPod_Control\\iTunes\\iTunesDB"));
+    // One whole second, which every way of setting a file's time keeps.
+    const auto kept_time = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    const auto same_time = std::chrono::floor<std::chrono::seconds>(kept_time);
     LayOut({{kFileA, u"First", u"", u"", 0, 0, 0x61}, {kFileB, u"Second", u"", u"", 0, 0, 0x62}});
+    std::filesystem::last_write_time(database, same_time);
     ASSERT_EQ(ImportFile(kFileA), kToolExitAdded);
     const std::filesystem::path appdata = WideFromUtf8(Path(kWork, "appdata\\Tunesafe"));
-    if (c.damage_index) {
+    if (c.change == Change::kDamagedIndex) {
       for (const auto& entry : std::filesystem::directory_iterator(appdata)) {
         if (entry.path().extension() != ".bin") continue;
         std::string bytes = ReadFileBytes(entry.path().wstring());
@@ -283,13 +297,20 @@ TEST_F(LibraryRestoreTest, AStaleOrDamagedIndexIsBuiltAgain) {
         WriteFileBytes(entry.path().string(), bytes);
       }
     } else {
-      LayOut({{kFileA, u"First", u"", u"", 0, 0, 0x61},
-              {kFileB, u"Second, renamed on the iPod", u"", u"", 0, 0, 0x62}});
+      const auto size = std::filesystem::file_size(database);
+      LayOut(
+          {{kFileA, u"First", u"", u"", 0, 0, 0x61}, {kFileB, c.new_title, u"", u"", 0, 0, 0x62}});
+      if (c.change == Change::kSameSizeAndTime) {
+        ASSERT_EQ(std::filesystem::file_size(database), size);
+        std::filesystem::last_write_time(database, same_time);
+      }
     }
 
     EXPECT_EQ(ImportFile(kFileB), kToolExitAdded);
-    EXPECT_EQ(TracksNamed(c.damage_index ? "Second" : "Second, renamed on the iPod").size(), 1u)
-        << State().dump(1);
+    std::string expected_name;
+    for (const char16_t unit : std::u16string(c.new_title))
+      expected_name += static_cast<char>(unit);
+    EXPECT_EQ(TracksNamed(expected_name).size(), 1u) << State().dump(1);
   }
 }
 
