@@ -41,14 +41,8 @@ cmake --build "$build" --target scan_bench run_bench itdb_bench standin_bench Tu
 
 say() { echo "bench $(date -u +%T): $*" >&2; }
 
-empty_drives() {
-  for d in q r s; do
-    mkdir -p "$TUNESAFE_DRIVES/$d"
-    find "$TUNESAFE_DRIVES/$d" -mindepth 1 -delete
-  done
-}
-trap empty_drives EXIT
-empty_drives
+trap tunesafe_empty_drives EXIT
+tunesafe_empty_drives
 
 # One Wine server for the batch, so no run pays for starting it; it ends by itself 30 s after
 # the last program (a server kept from an earlier batch serves as well).
@@ -73,16 +67,16 @@ scan 100k 100000 5000 3 >"$figures"  # not in a pipe: it sets media_files
 cat "$figures"
 say "the program's first scan of the same device"
 "$root/bench/program_scan.sh" "$build/ui/Tunesafe.exe" "$build/tools/libinsert/libinsert.exe" \
-  "$build/tests/e2e/probe.exe" "$build/bench-artifacts" "$media_files" 100k | tee -a "$figures"
+  "$build/tests/probe/probe.exe" "$build/bench-artifacts" "$media_files" 100k | tee -a "$figures"
 awk '{ v[$1] = $2 } END { printf "program_scan_ratio_100k %.2f\n",
   v["program_scan_seconds_100k"] / v["scan_seconds_100k"] }' "$figures"
-empty_drives
+tunesafe_empty_drives
 warm_server  # the program's run ended its Wine server
 
 say "200 tool runs: two rounds of each loop, then one paired run"
 LIBINSERT_LOG='R:\libinsert.log' LIBINSERT_PLAYLISTS_LOG='R:\playlists.log' \
   "$root/scripts/wine-run.sh" "$build/bench/run_bench.exe"
-empty_drives
+tunesafe_empty_drives
 say "the iPod database: reading 40,000 tracks, one index lookup"
 "$root/scripts/wine-run.sh" "$build/bench/itdb_bench.exe"
 say "the stand-in iTunes on a library of 5,000 tracks"

@@ -34,7 +34,9 @@ cmake --build "$build_dir" --target Tunesafe libinsert itunes_standin itdb_make 
 
 # The demo's own prefix: a copy of the template with drive I: added while no server runs.
 export TUNESAFE_PREFIX="${TUNESAFE_CACHE:-$root/.cache}/demo-prefix"
-source "$root/scripts/wine-env.sh"
+# The test harness: the display, the waits, the clicks and the points to click.
+# shellcheck source=../tests/lib/harness.sh
+source "$root/tests/lib/harness.sh"
 demo_drive="$TUNESAFE_CACHE/demo-ipod"
 demo_library="$TUNESAFE_CACHE/demo-library"
 program_dir="$TUNESAFE_CACHE/demo-program"
@@ -237,15 +239,7 @@ print_library() {
 }
 
 wait_for() {  # wait_for SECONDS DESCRIPTION COMMAND...
-  local deadline=$((SECONDS + $1)) what=$2
-  shift 2
-  until "$@" >/dev/null 2>&1; do
-    if [ $SECONDS -ge $deadline ]; then
-      echo "demo: no $what within the time allowed" >&2
-      return 1
-    fi
-    sleep 0.1
-  done
+  tunesafe_wait_until "$1" "${@:3}" || { echo "demo: no $2 within the time allowed" >&2; return 1; }
 }
 
 make_demo_prefix
@@ -265,22 +259,16 @@ fi
 
 # Headless: a virtual display of its own, and the demo presses the buttons.
 display=${TUNESAFE_DISPLAY:-95}
-export DISPLAY=":$display"
-xvfb_pid=""
 program_pid=""
 # Every step may fail (the program may be gone already) and must not stop the next one: the
 # virtual display has to go in any case.
 cleanup() {
   if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
   wineserver -k 2>/dev/null || true
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  if [ -n "${TUNESAFE_XVFB_PID:-}" ]; then tunesafe_stop_display "$display"; fi
 }
 trap cleanup EXIT
-if ! xdpyinfo >/dev/null 2>&1; then
-  Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
-  xvfb_pid=$!
-  wait_for 10 "virtual display" xdpyinfo
-fi
+tunesafe_start_display "$display"
 
 trace="$demo_out/trace.log"
 (cd "$program_dir" && WINEDEBUG=-all,+debugstr exec wine Tunesafe.exe </dev/null >/dev/null 2>"$trace") &
@@ -297,9 +285,9 @@ fi
 
 window=$(xdotool search --onlyvisible --name '^音★箱$' | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y of the main window
-click() { xdotool mousemove $((X + $1 + 1)) $((Y + $2 + 1)) mousemove $((X + $1)) $((Y + $2)) click 1; }
+click() { e2e_point_at $((X + $1)) $((Y + $2)) click 1; }
 
-click 162 246  # the start button
+click "${E2E_START_BUTTON[@]}"
 if ! wait_for 10 "start of the run" traced "backup"; then
   echo "demo: the press of the start button started no run; the program's trace:" >&2
   grep 'Tunesafe:' "$trace" >&2 || true
@@ -308,11 +296,11 @@ fi
 run_started=$SECONDS
 library_has_files() { [ -n "$(ls -A "$demo_library")" ]; }  # asked afresh at every poll
 wait_for 30 "first imported file" library_has_files
-import -window root "$demo_out/demo-during-run.png"
+e2e_screenshot_to "$demo_out/demo-during-run.png"
 wait_for 300 "end of the run" traced "backup ended"
 echo "demo: the run took about $((SECONDS - run_started)) s"
-import -window root "$demo_out/demo-after-run.png"
-click 310 12  # "×"
+e2e_screenshot_to "$demo_out/demo-after-run.png"
+click "${E2E_CLOSE_BUTTON[@]}"  # "×"
 wait_for 30 "program exit" eval '! kill -0 '"$program_pid"
 program_pid=""
 echo "demo: screenshots in $demo_out"

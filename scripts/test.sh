@@ -4,7 +4,7 @@
 # "N passed, N failed" and exits non-zero on any failure.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
+cd "$root" || exit 1
 "$root/scripts/setup.sh" || { echo "test: setup failed"; exit 1; }
 
 passed=0
@@ -62,7 +62,7 @@ fi
 for prefix in "$root/.cache/test-prefix" "$root/.cache/demo-prefix"; do
   [ -d "$prefix" ] && WINEPREFIX="$prefix" wineserver -k 2>/dev/null
 done
-pkill -f "Xvfb :${TUNESAFE_DISPLAY:-97} " 2>/dev/null
+(source "$root/scripts/wine-env.sh" && tunesafe_stop_display "${TUNESAFE_DISPLAY:-97}")
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by every script that runs Wine: the prefixes, the Japanese locale and a display.
 # TUNESAFE_PREFIX picks the prefix (default: the test prefix); DISPLAY is kept when set.
 tunesafe_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -12,17 +13,52 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
 export WINEARCH=win64
 
-# Starts Xvfb on display :$1 unless one answers there already; exports DISPLAY.
-tunesafe_ensure_display() {
-  local n="${1:-97}"
-  export DISPLAY=":$n"
-  if xdpyinfo >/dev/null 2>&1; then return 0; fi
-  rm -f "/tmp/.X$n-lock" "/tmp/.X11-unix/X$n"
-  (setsid Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &)
-  for _ in $(seq 1 100); do
-    xdpyinfo >/dev/null 2>&1 && return 0
+# tunesafe_empty_drives: the test drives Q:, R: and S: without a device, as empty folders.
+tunesafe_empty_drives() {
+  local d
+  for d in q r s; do
+    rm -rf "${TUNESAFE_DRIVES:?}/$d"
+    mkdir -p "$TUNESAFE_DRIVES/$d"
+  done
+}
+
+# tunesafe_wait_until SECONDS COMMAND...: runs the command (output dropped) until it
+# succeeds; false when SECONDS pass first.
+tunesafe_wait_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    [ $SECONDS -lt $deadline ] || return 1
     sleep 0.05
   done
-  echo "wine-env: Xvfb on :$n did not answer" >&2
-  return 1
+}
+
+# tunesafe_start_display N: a virtual display on :N unless one answers there already; exports
+# DISPLAY. The Xvfb started here keeps running after the caller ends; its process id is in
+# TUNESAFE_XVFB_PID (empty when a display answered) and in the file
+# $TUNESAFE_CACHE/xvfb-N.pid, for tunesafe_stop_display.
+# shellcheck disable=SC2034  # TUNESAFE_XVFB_PID is read by the callers
+tunesafe_start_display() {
+  local n=$1 pid_file="$TUNESAFE_CACHE/xvfb-$1.pid"
+  export DISPLAY=":$n"
+  TUNESAFE_XVFB_PID=""
+  if xdpyinfo >/dev/null 2>&1; then return 0; fi
+  rm -f "/tmp/.X$n-lock" "/tmp/.X11-unix/X$n"
+  mkdir -p "$TUNESAFE_CACHE"
+  (setsid Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
+    echo $! >"$pid_file")
+  TUNESAFE_XVFB_PID=$(cat "$pid_file")
+  tunesafe_wait_until 10 xdpyinfo || { echo "wine-env: Xvfb on :$n did not answer" >&2; return 1; }
+}
+
+# tunesafe_stop_display N: ends the Xvfb that tunesafe_start_display started on :N, by its
+# process id, if it still runs.
+tunesafe_stop_display() {
+  local pid_file="$TUNESAFE_CACHE/xvfb-$1.pid" pid
+  [ -f "$pid_file" ] || return 0
+  pid=$(cat "$pid_file")
+  rm -f "$pid_file"
+  if tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q "^Xvfb :$1 "; then
+    kill "$pid" 2>/dev/null || true
+  fi
 }

@@ -4,5 +4,5 @@
 set -euo pipefail
 source "$(dirname "$0")/wine-env.sh"
 [ -f "$WINEPREFIX/.tunesafe-ready" ] || "$(dirname "$0")/wine-prefix.sh" >/dev/null
-tunesafe_ensure_display "${TUNESAFE_DISPLAY:-97}"
+tunesafe_start_display "${TUNESAFE_DISPLAY:-97}"
 exec wine "$@"

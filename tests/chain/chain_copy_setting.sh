@@ -32,8 +32,8 @@ e2e_start
 e2e_wait_ready
 for press in 1 2; do
   e2e_click_main "${E2E_START_BUTTON[@]}"
-  chain_expect_dialog "$CHAIN_COPY_SETTING"
-  e2e_wait_for "end of run $press" chain_runs_above $((press - 1))
+  e2e_expect_dialog "$CHAIN_COPY_SETTING"
+  e2e_wait_for "end of run $press" e2e_runs_above $((press - 1))
   chain_expect_rest_after_run
   e2e_expect "files handed over after press $press" "$(chain_tool_start_count)" "$press"
   e2e_expect "tracks in the library after press $press" "$(chain_library_tracks)" ""

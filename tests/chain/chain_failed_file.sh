@@ -15,8 +15,8 @@ e2e_start
 e2e_wait_ready
 
 e2e_click_main "${E2E_START_BUTTON[@]}"
-chain_expect_dialog "$CHAIN_UNREADABLE"
-e2e_wait_for "end of the run" chain_runs_above 0
+e2e_expect_dialog "$CHAIN_UNREADABLE"
+e2e_wait_for "end of the run" e2e_runs_above 0
 chain_expect_rest_after_run
 rows=${#CHAIN_DEVICE[@]}
 e2e_expect "tool starts" "$(chain_tool_start_count)" "$rows"
@@ -29,8 +29,8 @@ expected=$(chain_device_listing | grep -vF "$(basename "$failing") ")
 e2e_expect "library" "$(chain_library_listing)" "$expected"
 
 e2e_click_main "${E2E_START_BUTTON[@]}"
-chain_expect_dialog "$CHAIN_ALL_DONE"
-e2e_wait_for "end of the second press" chain_runs_above 1
+e2e_expect_dialog "$CHAIN_ALL_DONE"
+e2e_wait_for "end of the second press" e2e_runs_above 1
 e2e_expect "tool starts after the second press" "$(chain_tool_start_count)" "$rows"
 e2e_expect "playlists calls" "$(chain_playlists_call_count)" 1
 

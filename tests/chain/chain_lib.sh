@@ -1,11 +1,13 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2034  # the constants are read by the scripts that source this file
 # Helpers of the whole-chain scenarios: Tunesafe.exe hands each file to the real libinsert.exe,
 # which adds it through COM to the stand-in iTunes registered in the test prefix; the stand-in
-# copies every added file into a library folder and logs each event. Built on the end-to-end
-# library (tests/e2e/lib.sh).
+# copies every added file into a library folder and logs each event. Built on the test harness
+# (tests/lib/harness.sh).
 # A scenario is run as: <script> Tunesafe.exe libinsert.exe probe.exe <artifacts>
 # itunes_standin.dll itdb_make.exe and begins with `source chain_lib.sh; chain_init "$@"`.
-# shellcheck source=../e2e/lib.sh
-source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../e2e/lib.sh"
+# shellcheck source=../lib/harness.sh
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../lib/harness.sh"
 
 CHAIN_NO_ITUNES="iTunes に接続できませんでした。iTunes がインストールされているか確認してください。"
 CHAIN_UNREADABLE="iPod本体から読み取れないデータが含まれていました。iTunesでバックアップ結果をご確認下さい。"
@@ -208,26 +210,14 @@ chain_windows_path() {
   printf 'Q:\\iPod_Control\\%s' "$path"
 }
 
-chain_runs_above() { [ "$(e2e_trace_count "backup ended")" -gt "$1" ]; }
-chain_scans_above() { [ "$(e2e_trace_count "scan ended")" -gt "$1" ]; }
-
-# chain_refresh: presses 更新 and waits until the new scan has ended and the window is idle.
-chain_refresh() {
-  local scans
-  scans=$(e2e_trace_count "scan ended")
-  e2e_click_main "${E2E_REFRESH_BUTTON[@]}"
-  e2e_wait_for "scan after 更新" chain_scans_above "$scans"
-  e2e_wait_for "idle main window" e2e_probe_is idle idle 1
-}
-
 # chain_wait_quiet_run N WHAT: waits until more than N runs have ended; a message box shown
 # meanwhile fails the scenario at once with its text.
 chain_wait_quiet_run() {
   e2e_wait_for "$2" chain_run_ended_or_dialog "$1"
-  chain_runs_above "$1" || e2e_fail "message box during the $2: ${PROBE[text]-}"
+  e2e_runs_above "$1" || e2e_fail "message box during the $2: ${PROBE[text]-}"
 }
 chain_run_ended_or_dialog() {
-  chain_runs_above "$1" && return 0
+  e2e_runs_above "$1" && return 0
   e2e_probe dialog
   [ "${PROBE[found]-0}" = 1 ]
 }
@@ -241,15 +231,6 @@ chain_expect_rest_after_run() {
   e2e_expect "progress window after the run" "${PROBE[visible]}" 0
   e2e_probe main
   e2e_expect "main window after the run" "${PROBE[visible]}" 1
-}
-
-# chain_expect_dialog TEXT: a message box of the program shows TEXT; it is dismissed.
-chain_expect_dialog() {
-  e2e_wait_for "message box" e2e_probe_is dialog found 1
-  e2e_expect "box caption" "${PROBE[caption]}" "音★箱"
-  e2e_expect "box text" "${PROBE[text]}" "$1"
-  e2e_probe dismiss
-  e2e_wait_for "message box gone" e2e_probe_is dialog found 0
 }
 
 # chain_database DESCRIPTION: the device's music database (iPod_Control\iTunes) laid out by

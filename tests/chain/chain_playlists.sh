@@ -85,7 +85,7 @@ chain_expect_lines "playlists after the completing run" "$(chain_library_playlis
   "$expected_playlists"
 e2e_expect "tracks in the library" "$(chain_library_tracks | grep -c .)" 6
 
-chain_refresh
+e2e_refresh
 e2e_click_main "${E2E_START_BUTTON[@]}"
 chain_wait_quiet_run 2 "second complete run"
 chain_expect_rest_after_run

@@ -60,7 +60,7 @@ e2e_expect "playlists (the database has only its master)" "$(chain_library_playl
   e2e_fail "libinsert.exe kept no record in the scenario's LOCALAPPDATA"
 
 # 更新, then a second run: every file goes to the tool again, which adds none of them.
-chain_refresh
+e2e_refresh
 e2e_click_main "${E2E_START_BUTTON[@]}"
 chain_wait_quiet_run 1 "second run"
 chain_expect_rest_after_run

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The application's hint on the main window: resting the pointer on the start button, even
 # while it is disabled, shows " バックアップ開始" in the red rounded hint just below the pointer.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../lib/harness.sh"
 e2e_init "$@"
 e2e_program_folder
 e2e_empty_drives
@@ -12,7 +12,7 @@ e2e_probe hint
 e2e_expect "hint before the pointer comes" "${PROBE[visible]-0}" 0
 # The pointer rests near the start button's lower edge: window (20,20) + (162,280).
 x=182 y=280
-xdotool mousemove $((x + 1)) $((y + 1)) mousemove "$x" "$y"
+e2e_point_at "$x" "$y"
 e2e_wait_for "hint window" e2e_probe_is hint visible 1
 left=${PROBE[left]} top=${PROBE[top]} width=${PROBE[width]} height=${PROBE[height]}
 [ "$top" -gt "$y" ] || e2e_fail "hint at top $top, expected below the pointer at $y"

@@ -2,7 +2,7 @@
 # The settings file: dragging the main window by its title strip moves it (a press on a panel
 # does not), and "×" writes the new place and the scope choice; started with "||" as first
 # argument, the program reads the file but leaves it unchanged byte for byte on close.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../lib/harness.sh"
 e2e_init "$@"
 e2e_program_folder
 e2e_standard_device
@@ -11,7 +11,7 @@ e2e_wait_ready
 
 # drag X Y DX DY: press at a screen point, move by (DX, DY) in two steps, release.
 drag() {
-  xdotool mousemove $(($1 + 1)) $(($2 + 1)) mousemove "$1" "$2" mousedown 1
+  e2e_point_at "$1" "$2" mousedown 1
   xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) mousemove $(($1 + $3)) $(($2 + $4)) mouseup 1
 }
 # A press on the status panel's bare surface drags nothing; one on the red strip drags the

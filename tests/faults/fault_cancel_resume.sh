@@ -23,7 +23,7 @@ run_then_cancel() {
   # A file takes a tenth of a second or more; a busy machine may take longer.
   E2E_DEADLINE=$((30 + $1)) e2e_wait_for "$1 more files" e2e_tool_log_has_lines "$target"
   e2e_click_progress "${E2E_PROGRESS_CLOSE[@]}"
-  e2e_wait_for "end of run $((runs + 1))" faults_runs_above $runs
+  e2e_wait_for "end of run $((runs + 1))" e2e_runs_above $runs
   runs=$((runs + 1))
   e2e_wait_for "main window back" e2e_probe_is main visible 1
   e2e_probe progress
@@ -38,16 +38,16 @@ faults_expect_each_once "$handed"
 faults_counters_equal cancelled && e2e_fail "the music counter reads 0 with files left"
 
 e2e_click_main "${E2E_START_BUTTON[@]}"
-E2E_DEADLINE=$((30 + files - handed)) e2e_wait_for "end of the last run" faults_runs_above $runs
+E2E_DEADLINE=$((30 + files - handed)) e2e_wait_for "end of the last run" e2e_runs_above $runs
 runs=$((runs + 1))
 e2e_log "$runs runs over $files files: $(echo "$(date +%s.%N) - $started" | bc) s"
 faults_expect_each_once $files
 e2e_expect "files listed" "$(faults_tool_paths | sort)" \
   "$(cd "$TUNESAFE_DRIVES/q" && find iPod_Control -name '*.mp3' | sed 's|^|Q:/|; s|/|\\|g' | sort)"
-faults_counters_equal done || e2e_fail "the music counter does not read 0 after the last run"
+faults_counters_equal "done" || e2e_fail "the music counter does not read 0 after the last run"
 
 e2e_click_main "${E2E_START_BUTTON[@]}"
-faults_expect_dialog "すべてのファイルをバックアップしました。もう一度バックアップするには「更新」を押してください。"
+e2e_expect_dialog "すべてのファイルをバックアップしました。もう一度バックアップするには「更新」を押してください。"
 e2e_expect "tool starts after everything was done" "$(e2e_tool_log_lines)" $files
 faults_close
 e2e_log "passed"

@@ -19,11 +19,11 @@ e2e_log "start-up scan of $files files in $folders folders: $(echo "$(date +%s.%
 e2e_expect "files listed with the device in place" "$(faults_count)" $files
 
 # Press refresh, and pull the device out as soon as the scan shows its progress window.
-scans=$(faults_scans_done)
+scans=$(e2e_scans_done)
 e2e_click_main "${E2E_REFRESH_BUTTON[@]}"
 e2e_wait_for "scan running" e2e_probe_is progress visible 1
 mv "$TUNESAFE_DRIVES/q" "$gone"
-e2e_wait_for "end of the scan" faults_scans_above "$scans"
+e2e_wait_for "end of the scan" e2e_scans_above "$scans"
 e2e_wait_for "idle main window" e2e_probe_is idle idle 1
 e2e_probe progress
 e2e_expect "progress window after the scan" "${PROBE[visible]}" 0
@@ -41,7 +41,7 @@ if [ "$listed" -gt 0 ]; then
   e2e_wait_for "first tool" e2e_tool_log_has_lines 1
   e2e_click_progress "${E2E_PROGRESS_CLOSE[@]}"
 fi
-e2e_wait_for "end of the run" faults_runs_above 0
+e2e_wait_for "end of the run" e2e_runs_above 0
 faults_tool_paths | grep -qv '^Q:\\iPod_Control\\Music\\F[0-9][0-9]\\D[0-9]*\\t[0-9]*\.mp3$' &&
   e2e_fail "a path not on the device: $(faults_tool_paths | head -n 3)"
 faults_expect_each_once "$(e2e_tool_log_lines)"
@@ -49,7 +49,7 @@ faults_expect_each_once "$(e2e_tool_log_lines)"
 
 # Plugged in again: refresh finds the whole tree.
 mv "$gone" "$TUNESAFE_DRIVES/q"
-faults_refresh
+e2e_refresh
 e2e_expect "files listed after plugging in again" "$(faults_count)" $files
 faults_close
 e2e_log "passed"

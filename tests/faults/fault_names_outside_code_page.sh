@@ -33,7 +33,7 @@ e2e_start
 e2e_wait_ready
 e2e_expect "files listed" "$(faults_count)" ${#names[@]}
 e2e_click_main "${E2E_START_BUTTON[@]}"
-e2e_wait_for "end of the run" faults_runs_above 0
+e2e_wait_for "end of the run" e2e_runs_above 0
 faults_expect_each_once ${#names[@]}
 e2e_log "paths handed over: $(faults_tool_paths | tr '\n' ' ')"
 # Names the code page holds go over as they are.

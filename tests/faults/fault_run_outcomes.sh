@@ -10,10 +10,7 @@
 #     back the next start begins with that file.
 source "$(dirname "$0")/faults_lib.sh"
 faults_init "$@"
-e2e_program_folder
-# The switchable tool stands in front of the stand-in, whose log stays libinsert.log.
-cp "$FAULTS_GATE" "$E2E_PROGRAM/libinsert.exe"
-cp "$E2E_LIBINSERT" "$E2E_PROGRAM/libinsert_standin.exe"
+faults_gate_folder
 e2e_standard_device
 export LIBINSERT_CHECK_FILE=1  # a file that is not there ends the stand-in with exit 2
 PLAYLISTS_LOG="$E2E_PROGRAM/libinsert_playlists.log"
@@ -47,7 +44,7 @@ e2e_expect "playlists call" "$(tr -d '\r' <"$PLAYLISTS_LOG")" \
 next_phase complete
 
 # Copy setting off at row 4, then the add lost at row 8, then all well.
-faults_refresh
+e2e_refresh
 printf '4 c.aac' >"$EXIT_ON"
 faults_press_start "$COPY_OFF"
 e2e_expect "files before the copy setting stopped the run" "$(e2e_tool_log)" "$(rows_lines 1 3)"
@@ -66,7 +63,7 @@ e2e_expect "playlists calls after the run that reached the last row" "$(playlist
 next_phase stopped
 
 # Row 1 fails, "×" while row 2 is in hand: the failure is reported, no playlists call.
-faults_refresh
+e2e_refresh
 printf '1 a1.mp3' >"$EXIT_ON"
 printf 'z1.mp3' >"$HOLD_ON"
 runs=$(e2e_trace_count "backup ended")
@@ -75,7 +72,7 @@ e2e_wait_for "row 2 in hand" held
 e2e_click_progress "${E2E_PROGRESS_CLOSE[@]}"
 e2e_wait_for "the close button handled" faults_cancel_taken
 rm "$HOLD_ON"
-faults_expect_dialog "$UNREADABLE"
+e2e_expect_dialog "$UNREADABLE"
 faults_wait_run_end "$runs"
 e2e_expect "files of the cancelled run" "$(e2e_tool_log)" "$(rows_lines 2 2)"
 e2e_expect "playlists calls after a cancel" "$(playlists_calls)" 2
@@ -86,7 +83,7 @@ e2e_expect "playlists calls after the resumed run" "$(playlists_calls)" 3
 next_phase cancelled
 
 # Row 2's file is gone from a present device; the device is pulled out while row 6 is in hand.
-faults_refresh
+e2e_refresh
 rm "$TUNESAFE_DRIVES/q/iPod_Control/${E2E_DEVICE_ORDER[1]}"
 printf 'v1.m4v' >"$HOLD_ON"
 runs=$(e2e_trace_count "backup ended")
@@ -96,8 +93,8 @@ gone="$TUNESAFE_DRIVES/q.gone"
 rm -rf "$gone"
 mv "$TUNESAFE_DRIVES/q" "$gone"
 rm "$HOLD_ON"
-faults_expect_dialog "$DEVICE_GONE" "$UNREADABLE"
-faults_expect_dialog "$UNREADABLE"  # row 2
+e2e_expect_dialog "$DEVICE_GONE" "$UNREADABLE"
+e2e_expect_dialog "$UNREADABLE"  # row 2
 faults_wait_run_end "$runs"
 e2e_expect "files until the device went" "$(e2e_tool_log)" "$(rows_lines 1 6)"
 e2e_expect "playlists calls after the device went" "$(playlists_calls)" 3

@@ -10,10 +10,7 @@
 #     that file.
 source "$(dirname "$0")/faults_lib.sh"
 faults_init "$@"
-e2e_program_folder
-# The switchable tool stands in front of the stand-in, whose log stays libinsert.log.
-cp "$FAULTS_GATE" "$E2E_PROGRAM/libinsert.exe"
-cp "$E2E_LIBINSERT" "$E2E_PROGRAM/libinsert_standin.exe"
+faults_gate_folder
 e2e_standard_device
 export LIBINSERT_FAIL_MATCH='d.wav' LIBINSERT_FAIL_CODE=1  # row 5, in every run
 export LIBINSERT_DONE_LOG="$E2E_WORK/done.log"             # starts that ended normally
@@ -46,7 +43,7 @@ next_phase crash
 rm "$E2E_PROGRAM/crash_on.txt"
 
 # Missing tool, then put back.
-faults_refresh
+e2e_refresh
 mv "$E2E_PROGRAM/libinsert.exe" "$E2E_WORK/libinsert.exe"
 faults_press_start "$NO_TOOL"
 e2e_expect "tool starts without a tool" "$(e2e_tool_log_lines)" 0
@@ -57,7 +54,7 @@ e2e_expect "files handed over once the tool is back" "$(e2e_tool_log)" \
 next_phase missing
 
 # No iTunes at row 8, then iTunes back.
-faults_refresh
+e2e_refresh
 printf 'e.mpg' >"$E2E_PROGRAM/itunes_down.txt"
 faults_press_start "$NO_ITUNES" "$UNREADABLE"  # row 5 failed before
 e2e_expect "files handed over before iTunes went" "$(e2e_tool_log)" \

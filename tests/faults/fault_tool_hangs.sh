@@ -6,9 +6,7 @@
 # works (refresh, a resumed start that hands every other file over once, close).
 source "$(dirname "$0")/faults_lib.sh"
 faults_init "$@"
-e2e_program_folder
-cp "$FAULTS_GATE" "$E2E_PROGRAM/libinsert.exe"
-cp "$E2E_LIBINSERT" "$E2E_PROGRAM/libinsert_standin.exe"
+faults_gate_folder
 e2e_standard_device
 printf 'c.aac' >"$E2E_PROGRAM/hang_on.txt"  # row 4
 rows=${#E2E_DEVICE_ORDER[@]}
@@ -36,7 +34,7 @@ e2e_screenshot "$E2E_NAME-waiting"
 
 wine taskkill /f /im libinsert_standin.exe </dev/null >/dev/null 2>&1 ||
   e2e_fail "no hung tool to end"
-e2e_wait_for "end of the run" faults_runs_above 0
+e2e_wait_for "end of the run" e2e_runs_above 0
 e2e_wait_for "main window back" e2e_probe_is main visible 1
 e2e_probe progress
 e2e_expect "progress window after the run" "${PROBE[visible]}" 0
@@ -46,10 +44,10 @@ e2e_expect "tool starts of the cancelled run" "$(e2e_tool_log)" \
 # Usable again: the next start goes on after the file in hand when the run stopped.
 rm "$E2E_PROGRAM/hang_on.txt"
 e2e_click_main "${E2E_START_BUTTON[@]}"
-e2e_wait_for "end of the resumed run" faults_runs_above 1
+e2e_wait_for "end of the resumed run" e2e_runs_above 1
 e2e_expect "tool starts in all" "$(e2e_tool_log)" "$(expected_lines "${E2E_DEVICE_ORDER[@]}")"
 faults_expect_each_once "$rows"
-faults_refresh
+e2e_refresh
 e2e_expect "files listed after the run" "$(faults_count)" "$rows"
 faults_close
 e2e_log "passed"

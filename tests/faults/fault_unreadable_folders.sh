@@ -40,12 +40,12 @@ e2e_expect "files listed" "$(faults_count)" "${#readable[@]}"
 e2e_screenshot "$E2E_NAME-listed"
 
 e2e_click_main "${E2E_START_BUTTON[@]}"
-e2e_wait_for "end of the run" faults_runs_above 0
+e2e_wait_for "end of the run" e2e_runs_above 0
 faults_expect_each_once "${#readable[@]}"
 expected=$(for f in "${readable[@]}"; do printf 'Q:\\iPod_Control\\%s\n' "${f//\//\\}"; done | sort)
 e2e_expect "files handed over" "$(faults_tool_paths | sort)" "$expected"
 
-faults_refresh
+e2e_refresh
 e2e_expect "files listed again" "$(faults_count)" "${#readable[@]}"
 chmod 755 "$device/Music/locked" "$device/Music/F01/locked2"
 faults_close

@@ -1,14 +1,24 @@
-# Helpers of the fault scenarios, on top of the end-to-end library (tests/e2e/lib.sh).
-# A scenario is run as: <script> Tunesafe.exe libinsert.exe probe.exe <artifacts> faults_probe.exe
-# tool_gate.exe and begins with `source faults_lib.sh; faults_init "$@"`.
-# shellcheck source=../e2e/lib.sh
-source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../e2e/lib.sh"
+# shellcheck shell=bash
+# shellcheck disable=SC2034  # the constants are read by the scripts that source this file
+# Helpers of the fault scenarios, on top of the test harness (tests/lib/harness.sh).
+# A scenario is run as: <script> Tunesafe.exe libinsert.exe probe.exe <artifacts> tool_gate.exe
+# and begins with `source faults_lib.sh; faults_init "$@"`.
+# shellcheck source=../lib/harness.sh
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../lib/harness.sh"
 
 faults_init() {
-  [ $# -ge 6 ] || { echo "usage: $0 Tunesafe.exe libinsert.exe probe.exe artifacts" \
-    "faults_probe.exe tool_gate.exe" >&2; exit 2; }
-  FAULTS_PROBE=$5 FAULTS_GATE=$6
+  [ $# -ge 5 ] || { echo "usage: $0 Tunesafe.exe libinsert.exe probe.exe artifacts" \
+    "tool_gate.exe" >&2; exit 2; }
+  FAULTS_GATE=$5
   e2e_init "$1" "$2" "$3" "$4"
+}
+
+# faults_gate_folder: a fresh program folder whose libinsert.exe is the switchable tool
+# (tool_gate.exe), standing in front of the stand-in, whose log stays libinsert.log.
+faults_gate_folder() {
+  e2e_program_folder
+  cp "$FAULTS_GATE" "$E2E_PROGRAM/libinsert.exe"
+  cp "$E2E_LIBINSERT" "$E2E_PROGRAM/libinsert_standin.exe"
 }
 
 # faults_tree FOLDER FILES FOLDERS: a large device tree written straight from Python: FOLDERS
@@ -42,20 +52,6 @@ faults_expect_each_once() {
   e2e_expect "distinct paths" "$distinct" "$1"
 }
 
-# faults_expect_dialog TEXT [NEXT]: a message box of the program shows TEXT; it is dismissed,
-# and either no box is left or the next one shows NEXT.
-faults_expect_dialog() {
-  e2e_wait_for "message box" e2e_probe_is dialog found 1
-  e2e_expect "box caption" "${PROBE[caption]}" "音★箱"
-  e2e_expect "box text" "${PROBE[text]}" "$1"
-  e2e_probe dismiss
-  e2e_wait_for "message box gone" faults_dialog_gone_or_reads "${2-}"
-}
-faults_dialog_gone_or_reads() {
-  e2e_probe dialog
-  [ "${PROBE[found]-}" = 0 ] || { [ -n "$1" ] && [ "${PROBE[text]-}" = "$1" ]; }
-}
-
 # faults_count: the number of files the main window's count field shows ("<n> ファイル").
 faults_count() {
   e2e_probe main
@@ -64,34 +60,11 @@ faults_count() {
   echo "${BASH_REMATCH[1]}"
 }
 
-# faults_scans_done: how many scans have ended so far.
-faults_scans_done() { e2e_trace_count "scan ended"; }
-faults_scans_above() { [ "$(faults_scans_done)" -gt "$1" ]; }
-faults_runs_above() { [ "$(e2e_trace_count "backup ended")" -gt "$1" ]; }
-
-# faults_refresh: presses the refresh button and waits for that scan to end.
-faults_refresh() {
-  local before
-  before=$(faults_scans_done)
-  e2e_click_main "${E2E_REFRESH_BUTTON[@]}"
-  e2e_wait_for "end of the scan" faults_scans_above "$before"
-  e2e_wait_for "idle main window" e2e_probe_is idle idle 1
-}
 
 # faults_close: closes the main window with its "×" and expects a clean end (exit code 0).
 faults_close() {
   e2e_click_main "${E2E_CLOSE_BUTTON[@]}"
   e2e_wait_exit
-}
-
-# faults_fprobe WHAT: runs the faults probe and fills PROBE like e2e_probe.
-faults_fprobe() {
-  local out key value
-  out=$(wine "$FAULTS_PROBE" "$@" </dev/null 2>/dev/null | tr -d '\r')
-  PROBE=()
-  while IFS='=' read -r key value; do
-    [ -n "$key" ] && PROBE[$key]=$value
-  done <<<"$out"
 }
 
 # The counter bars in the progress window (window coordinates): music, then movies.
@@ -102,11 +75,11 @@ FAULTS_MOVIE_BAR=(132 48 260 15)
 # until its counters are on the screen, crops the music bar and the movie bar into
 # $E2E_WORK/music.png and movie.png, and hides the window again.
 faults_shoot_counters() {
-  faults_fprobe show-progress
+  e2e_probe show-progress
   [ "${PROBE[shown]-0}" = 1 ] || e2e_fail "no progress window to show"
   FAULTS_SHOT="$E2E_ARTIFACTS/$E2E_NAME-$1.png" FAULTS_LEFT=${PROBE[left]} FAULTS_TOP=${PROBE[top]}
   e2e_wait_for "counters on the screen" faults_counters_painted
-  faults_fprobe hide-progress
+  e2e_probe hide-progress
   [ "${PROBE[hidden]-0}" = 1 ] || e2e_fail "the progress window did not hide again"
 }
 
@@ -118,7 +91,7 @@ faults_crop() {
 
 # Both bars show their white inner area (more than half of each is white).
 faults_counters_painted() {
-  import -window root "$FAULTS_SHOT"
+  e2e_screenshot_to "$FAULTS_SHOT"
   faults_crop "$E2E_WORK/music.png" "${FAULTS_MUSIC_BAR[@]}"
   faults_crop "$E2E_WORK/movie.png" "${FAULTS_MOVIE_BAR[@]}"
   local half=$((FAULTS_MUSIC_BAR[2] * FAULTS_MUSIC_BAR[3] / 2))
@@ -144,7 +117,7 @@ faults_press_start() {
   before=$(e2e_trace_count "backup ended")
   e2e_click_main "${E2E_START_BUTTON[@]}"
   while [ $# -gt 0 ]; do
-    faults_expect_dialog "$1" "${2-}"
+    e2e_expect_dialog "$1" "${2-}"
     shift
   done
   faults_wait_run_end "$before"
@@ -153,7 +126,7 @@ faults_press_start() {
 # faults_wait_run_end RUNS: waits until more than RUNS runs have ended, then checks that no
 # message box is left open and the windows are as after a run.
 faults_wait_run_end() {
-  e2e_wait_for "end of the run" faults_runs_above "$1"
+  e2e_wait_for "end of the run" e2e_runs_above "$1"
   e2e_probe dialog
   e2e_expect "message box left open" "${PROBE[found]}" 0
   e2e_probe main

@@ -16,12 +16,12 @@ e2e_empty_drives
 e2e_start
 e2e_wait_ready
 vis_main_place
-vis_visual_probe cursor
+e2e_probe cursor
 hand_reach=${PROBE[reach]}
 
 # hint_size TEXT: the size "WxH" the hint window must have for TEXT.
 hint_size() {
-  vis_visual_probe hint-size "$1"
+  e2e_probe hint-size "$1"
   echo "${PROBE[width]}x${PROBE[height]}"
 }
 close_size=$(hint_size " 閉じる")
@@ -60,7 +60,7 @@ expect_hint() {
 
 # A watcher in the prefix reads the hint's shape the moment it shows and how long it stays.
 watch="$E2E_WORK/hint-watch.txt"
-wine "$VIS_PROBE" hint-watch </dev/null >"$watch" 2>/dev/null &
+wine "$E2E_PROBE" hint-watch </dev/null >"$watch" 2>/dev/null &
 watcher=$!
 e2e_wait_for "hint watcher" grep -q watching=1 "$watch"
 # watched KEY: a value the watcher printed.

@@ -121,7 +121,7 @@ TABLE
 e2e_empty_drives
 scans=$(e2e_trace_count "scan ended")
 e2e_click_main "${E2E_REFRESH_BUTTON[@]}"
-e2e_wait_for "scan without a device" vis_trace_count_above "scan ended" "$scans"
+e2e_wait_for "scan without a device" e2e_trace_count_above "scan ended" "$scans"
 e2e_wait_for "no device in C0_01" e2e_probe_is main edit1 "接続されていません"
 leave
 vis_wait_main "refresh button at rest" vis_pixel_is 268 108 255,0,0
@@ -142,7 +142,7 @@ TABLE
 vis_point 162 262
 e2e_wait_for "hint of the disabled start button" e2e_probe_is hint visible 1
 hint_width=${PROBE[width]}
-vis_visual_probe hint-size " バックアップ開始"
+e2e_probe hint-size " バックアップ開始"
 e2e_expect "hint size of the start button" "$hint_width" "${PROBE[width]}"
 vis_grab_main
 vis_save main-hover-disabled-start
@@ -155,7 +155,7 @@ start_at_rest "disabled start button after the click and the leave"
 # A refresh after the click: its scan proves the click was handled first.
 scans=$(e2e_trace_count "scan ended")
 e2e_click_main "${E2E_REFRESH_BUTTON[@]}"
-e2e_wait_for "scan after the click" vis_trace_count_above "scan ended" "$scans"
+e2e_wait_for "scan after the click" e2e_trace_count_above "scan ended" "$scans"
 e2e_expect "backup runs after a click on the disabled start button" \
   "$(e2e_trace_count "backup")" 0
 e2e_expect "tools started" "$(e2e_tool_log_lines)" 0

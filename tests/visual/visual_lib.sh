@@ -1,39 +1,23 @@
 # shellcheck shell=bash
 # Helpers of the visual tests: pixels of the real Tunesafe.exe's windows under Xvfb + Wine.
-# Builds on the end-to-end helpers (tests/e2e/lib.sh): a script is run as
-#   <script> Tunesafe.exe libinsert.exe probe.exe visual_probe.exe <artifacts folder>
+# Builds on the test harness (tests/lib/harness.sh): a script is run as
+#   <script> Tunesafe.exe libinsert.exe probe.exe <artifacts folder>
 # and begins with `source visual_lib.sh; vis_init "$@"`.
 # Coordinates are window-relative unless a name says screen. Every wait polls a screenshot
 # against a deadline and fails with the colours it saw last.
-vis_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=../e2e/lib.sh
-source "$vis_here/../e2e/lib.sh"
+# shellcheck source=../lib/harness.sh
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../lib/harness.sh"
 
 VIS_DEADLINE=${VIS_DEADLINE:-8}  # seconds a colour change may take under load
 
-# vis_init TUNESAFE_EXE LIBINSERT_EXE PROBE_EXE VISUAL_PROBE_EXE ARTIFACTS
+# vis_init TUNESAFE_EXE LIBINSERT_EXE PROBE_EXE ARTIFACTS
 vis_init() {
-  [ $# -ge 5 ] || { echo "usage: $0 Tunesafe.exe libinsert.exe probe.exe visual_probe.exe artifacts" >&2; exit 2; }
-  VIS_PROBE=$4
-  e2e_init "$1" "$2" "$3" "$5"
+  e2e_init "$@"
   VIS_SHOTS="$E2E_WORK/shots"
   mkdir -p "$VIS_SHOTS"
   # A command that fails outside a condition ends the test: say which one.
   set -E
   trap 'echo "FAIL: ${BASH_SOURCE[0]##*/}:$LINENO: $BASH_COMMAND" >&2' ERR
-}
-
-# vis_trace_count_above TEXT N: true once the program's trace has more than N lines of TEXT.
-vis_trace_count_above() { [ "$(e2e_trace_count "$1")" -gt "$2" ]; }
-
-# vis_visual_probe WHAT...: runs the visual probe; fills PROBE like e2e_probe.
-vis_visual_probe() {
-  local out key value
-  out=$(wine "$VIS_PROBE" "$@" </dev/null 2>/dev/null | iconv -f cp932 -t utf-8 | tr -d '\r')
-  PROBE=()
-  while IFS='=' read -r key value; do
-    [ -n "$key" ] && PROBE[$key]=$value
-  done <<<"$out"
 }
 
 # vis_main_place: VIS_LEFT and VIS_TOP, the main window's screen place.
@@ -47,7 +31,7 @@ vis_main_place() {
 # file each time), and its pixels as "x,y r,g,b" lines into $VIS_SHOT.txt.
 vis_grab() {
   VIS_SHOT="$VIS_SHOTS/$(date +%s%N).png"
-  import -window root -crop "$3x$4+$1+$2" +repage "$VIS_SHOT"
+  e2e_screenshot_to "$VIS_SHOT" "$@"
   convert "$VIS_SHOT" -depth 8 txt:- |
     sed -nE 's/^([0-9]+),([0-9]+): \(([0-9]+),([0-9]+),([0-9]+).*/\1,\2 \3,\4,\5/p' >"$VIS_SHOT.txt"
 }
@@ -105,13 +89,12 @@ vis_count() {
 vis_wait_main() {
   local what=$1
   shift
-  local deadline=$((SECONDS + VIS_DEADLINE))
-  while :; do
-    vis_grab_main
-    if "$@"; then return 0; fi
-    [ $SECONDS -lt $deadline ] || e2e_fail "no $what within ${VIS_DEADLINE} s (screenshot $VIS_SHOT)"
-    sleep 0.03
-  done
+  tunesafe_wait_until "$VIS_DEADLINE" vis_grab_main_and "$@" ||
+    e2e_fail "no $what within ${VIS_DEADLINE} s (screenshot $VIS_SHOT)"
+}
+vis_grab_main_and() {
+  vis_grab_main
+  "$@"
 }
 
 # vis_pixel_is X Y R,G,B: for vis_wait_main.
@@ -121,10 +104,7 @@ vis_area_lacks() { [ "$(vis_count "$@")" -eq 0 ]; }
 
 # vis_point X Y: moves the pointer onto a point of the main window in two steps, since Wine
 # reports no motion over a bare background.
-vis_point() {
-  local x=$((VIS_LEFT + $1)) y=$((VIS_TOP + $2))
-  xdotool mousemove $((x + 1)) $((y + 1)) mousemove "$x" "$y"
-}
+vis_point() { e2e_point_at $((VIS_LEFT + $1)) $((VIS_TOP + $2)); }
 
 # vis_save NAME: keeps $VIS_SHOT as an artifact NAME.png.
 vis_save() { cp "$VIS_SHOT" "$E2E_ARTIFACTS/$1.png"; }

@@ -62,8 +62,7 @@ has   Button1.caption             377   5   18 18  255,255,255  4
 TABLE
 
 # "×" under the pointer: blue, black border, yellow caption at once, and its hint " 閉じる".
-xdotool mousemove $((left + E2E_PROGRESS_CLOSE[0] + 1)) $((top + E2E_PROGRESS_CLOSE[1] + 1)) \
-  mousemove $((left + E2E_PROGRESS_CLOSE[0])) $((top + E2E_PROGRESS_CLOSE[1]))
+e2e_point_at $((left + E2E_PROGRESS_CLOSE[0])) $((top + E2E_PROGRESS_CLOSE[1]))
 progress_close_blue() {
   vis_grab "$left" "$top" 402 74
   vis_pixel_is 378 6 0,0,255
@@ -78,7 +77,7 @@ lacks Button1.caption.not-white   377   5   18 18  255,255,255
 TABLE
 e2e_wait_for "hint of the close button" e2e_probe_is hint visible 1
 hint_width=${PROBE[width]}
-vis_visual_probe hint-size " 閉じる"
+e2e_probe hint-size " 閉じる"
 e2e_expect "hint of the close button: width for its text" "$hint_width" "${PROBE[width]}"
 
 # Cancel: "×", then the tool in hand ends and the run with it.

@@ -7,14 +7,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/scripts/wine-env.sh"
 [ -f "$WINEPREFIX/.tunesafe-ready" ] || "$root/scripts/wine-prefix.sh" >/dev/null
 
-empty_drives() {
-  for d in q r s; do
-    mkdir -p "$TUNESAFE_DRIVES/$d"
-    find "$TUNESAFE_DRIVES/$d" -mindepth 1 -delete
-  done
-}
-trap empty_drives EXIT
-empty_drives
+trap tunesafe_empty_drives EXIT
+tunesafe_empty_drives
 
 device="$TUNESAFE_DRIVES/q/iPod_Control"
 mkdir -p "$device/Music"

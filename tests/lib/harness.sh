@@ -1,13 +1,19 @@
-# Helpers of the end-to-end tests: the real Tunesafe.exe under Xvfb + Wine, driven by xdotool
-# and read back by the probe. Every wait polls a condition against a deadline; none sleeps a
-# fixed time and hopes.
+# shellcheck shell=bash
+# The test harness of every scenario suite (tests/e2e, tests/faults, tests/visual, tests/chain),
+# the demo and the benchmarks: the real Tunesafe.exe under Xvfb + Wine, driven by xdotool and
+# read back by the probe (tests/probe). Every wait polls a condition against a deadline; none
+# sleeps a fixed time and hopes.
 #
-# A test script is run as: <script> Tunesafe.exe libinsert.exe probe.exe <artifacts folder>
-# and begins with `source lib.sh; e2e_init "$@"`.
+# A test script is run as: <script> Tunesafe.exe <import tool> probe.exe <artifacts folder>
+# [more...] and begins with `source .../tests/lib/harness.sh; e2e_init "$@"` (or its suite's
+# init, which calls e2e_init).
 set -euo pipefail
 
-e2e_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-e2e_root=$(cd "$e2e_here/../.." && pwd)
+e2e_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# shellcheck source=../../scripts/wine-env.sh
+source "$e2e_root/scripts/wine-env.sh"
+# shellcheck source=layout.sh
+source "$e2e_root/tests/lib/layout.sh"
 
 E2E_DEADLINE=${E2E_DEADLINE:-30}  # seconds any one condition may take
 E2E_MAIN_PID=""
@@ -34,27 +40,17 @@ e2e_init() {
   [ $# -ge 4 ] || { echo "usage: $0 Tunesafe.exe libinsert.exe probe.exe artifacts" >&2; exit 2; }
   E2E_TUNESAFE=$1 E2E_LIBINSERT=$2 E2E_PROBE=$3 E2E_ARTIFACTS=$4
   E2E_NAME=$(basename "$0" .sh)
-  # shellcheck source=../../scripts/wine-env.sh
-  source "$e2e_root/scripts/wine-env.sh"
   [ -f "$WINEPREFIX/.tunesafe-ready" ] || "$e2e_root/scripts/wine-prefix.sh" >/dev/null
   export WINEDEBUG=${E2E_WINEDEBUG:--all,+debugstr}  # the program's trace lines come out on stderr
   E2E_WORK="$TUNESAFE_CACHE/e2e/$E2E_NAME"
   rm -rf "$E2E_WORK"
   mkdir -p "$E2E_WORK" "$E2E_ARTIFACTS"
   trap e2e_cleanup EXIT
-  e2e_start_display "${TUNESAFE_DISPLAY:-97}"
+  tunesafe_start_display "${TUNESAFE_DISPLAY:-97}" || e2e_fail "no virtual display"
+  E2E_XVFB_PID=$TUNESAFE_XVFB_PID
   # A warm server: every probe then costs a tenth of a second.
   (setsid wineserver -p </dev/null >/dev/null 2>&1 &)
   wine cmd /c exit </dev/null >/dev/null 2>&1
-}
-
-e2e_start_display() {
-  export DISPLAY=":$1"
-  if xdpyinfo >/dev/null 2>&1; then return 0; fi
-  rm -f "/tmp/.X$1-lock" "/tmp/.X11-unix/X$1"
-  Xvfb ":$1" -screen 0 1024x768x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
-  E2E_XVFB_PID=$!
-  e2e_wait_for "Xvfb on :$1" xdpyinfo
 }
 
 e2e_cleanup() {
@@ -62,7 +58,7 @@ e2e_cleanup() {
     kill "$E2E_MAIN_PID" 2>/dev/null || true
   fi
   wineserver -k >/dev/null 2>&1 || true
-  if [ -n "$E2E_XVFB_PID" ]; then kill "$E2E_XVFB_PID" 2>/dev/null || true; fi
+  if [ -n "$E2E_XVFB_PID" ]; then tunesafe_stop_display "${TUNESAFE_DISPLAY:-97}"; fi
 }
 
 # e2e_wait_for DESCRIPTION COMMAND...: runs the command until it succeeds; fails the test
@@ -70,11 +66,7 @@ e2e_cleanup() {
 e2e_wait_for() {
   local what=$1
   shift
-  local deadline=$((SECONDS + E2E_DEADLINE))
-  until "$@" >/dev/null 2>&1; do
-    [ $SECONDS -lt $deadline ] || e2e_fail "no $what within ${E2E_DEADLINE} s"
-    sleep 0.05
-  done
+  tunesafe_wait_until "$E2E_DEADLINE" "$@" || e2e_fail "no $what within ${E2E_DEADLINE} s"
 }
 
 # A fresh program folder with Tunesafe.exe and the stand-in import tool beside it.
@@ -87,14 +79,9 @@ e2e_program_folder() {
   E2E_TOOL_LOG="$E2E_PROGRAM/libinsert.log"  # the stand-in's default log
 }
 
-# The test drives: Q: removable, R: fixed. e2e_empty_drives leaves both without a device.
-e2e_empty_drives() {
-  local d
-  for d in q r s; do
-    rm -rf "${TUNESAFE_DRIVES:?}/$d"
-    mkdir -p "$TUNESAFE_DRIVES/$d"
-  done
-}
+# The test drives: Q: removable, R: fixed, S: network. e2e_empty_drives leaves them without a
+# device.
+e2e_empty_drives() { tunesafe_empty_drives; }
 
 # e2e_device FILE...: a device on Q: holding the files, given relative to iPod_Control.
 e2e_device() {
@@ -123,6 +110,21 @@ e2e_start() {
 
 e2e_trace_has() { grep -q "Tunesafe: $1" "$E2E_WORK/trace.log"; }
 e2e_trace_count() { grep -c "Tunesafe: $1" "$E2E_WORK/trace.log" || true; }
+# e2e_trace_count_above TEXT N: true once the trace has more than N lines of TEXT.
+e2e_trace_count_above() { [ "$(e2e_trace_count "$1")" -gt "$2" ]; }
+# e2e_runs_above N: true once more than N runs have ended; e2e_scans_above likewise scans.
+e2e_runs_above() { e2e_trace_count_above "backup ended" "$1"; }
+e2e_scans_above() { e2e_trace_count_above "scan ended" "$1"; }
+e2e_scans_done() { e2e_trace_count "scan ended"; }
+
+# e2e_refresh: presses 更新 and waits until that scan has ended and the window is idle.
+e2e_refresh() {
+  local before
+  before=$(e2e_scans_done)
+  e2e_click_main "${E2E_REFRESH_BUTTON[@]}"
+  e2e_wait_for "end of the scan" e2e_scans_above "$before"
+  e2e_wait_for "idle main window" e2e_probe_is idle idle 1
+}
 
 # Waits until the program has finished its first activation and its thread takes messages.
 e2e_wait_ready() {
@@ -156,6 +158,20 @@ e2e_probe_is() {
   [ "${PROBE[$2]-}" = "$3" ]
 }
 
+# e2e_expect_dialog TEXT [NEXT]: a message box of the program shows TEXT; it is dismissed, and
+# either no box is left or the next one shows NEXT.
+e2e_expect_dialog() {
+  e2e_wait_for "message box" e2e_probe_is dialog found 1
+  e2e_expect "box caption" "${PROBE[caption]}" "音★箱"
+  e2e_expect "box text" "${PROBE[text]}" "$1"
+  e2e_probe dismiss
+  e2e_wait_for "message box gone" e2e_dialog_gone_or_reads "${2-}"
+}
+e2e_dialog_gone_or_reads() {
+  e2e_probe dialog
+  [ "${PROBE[found]-}" = 0 ] || { [ -n "$1" ] && [ "${PROBE[text]-}" = "$1" ]; }
+}
+
 # e2e_expect LABEL ACTUAL EXPECTED
 e2e_expect() {
   [ "$2" = "$3" ] || e2e_fail "$1: got '$2', expected '$3'"
@@ -175,13 +191,23 @@ e2e_click_progress() {
   e2e_click_at $((PROBE[left] + $1)) $((PROBE[top] + $2))
 }
 
-e2e_click_at() {
-  xdotool mousemove $(($1 + 1)) $(($2 + 1)) mousemove "$1" "$2" click 1
+e2e_click_at() { e2e_point_at "$1" "$2" click 1; }
+
+# e2e_point_at X Y [XDOTOOL-COMMAND...]: moves the pointer onto a screen point in two steps,
+# since Wine reports no motion over a bare background, then runs the xdotool commands there.
+e2e_point_at() {
+  xdotool mousemove $(($1 + 1)) $(($2 + 1)) mousemove "$1" "$2" "${@:3}"
 }
 
 # e2e_screenshot NAME: the whole screen into the artifacts folder as NAME.png.
-e2e_screenshot() {
-  import -window root "$E2E_ARTIFACTS/$1.png"
+e2e_screenshot() { e2e_screenshot_to "$E2E_ARTIFACTS/$1.png"; }
+# e2e_screenshot_to FILE [LEFT TOP WIDTH HEIGHT]: the whole screen, or that area of it, into FILE.
+e2e_screenshot_to() {
+  if [ $# -ge 5 ]; then
+    import -window root -crop "$4x$5+$2+$3" +repage "$1"
+  else
+    import -window root "$1"
+  fi
 }
 
 # e2e_colour_count PNG X Y W H R G B: how many pixels of the area have exactly that colour.
@@ -191,16 +217,6 @@ e2e_colour_count() {
       grep -F "($6,$7,$8)" | sed -E 's/^ *([0-9]+):.*/\1/' | head -n 1)
   echo "${n:-0}"
 }
-
-# The points of the main window's controls (window coordinates): panel place + control place
-# + half the control's size.
-E2E_START_BUTTON=(162 246)    # Panel3 (6,214) + Button10 (36,12), 240 x 40
-E2E_REFRESH_BUTTON=(286 116)  # Panel1 (6,98) + Button12 (260,8), 40 x 20
-E2E_CLOSE_BUTTON=(310 12)     # Panel0 (216,2) + Button1 (84,0), 20 x 20
-E2E_TITLE_STRIP=(170 12)      # the red strip between the title and the window buttons
-E2E_PROGRESS_CLOSE=(386 14)   # progress window: Panel1 (376,4) + Button1, 20 x 20
-E2E_SCOPE_BOTH=(142 158)      # Panel1 (6,98) + RadioButton1 (116,52), 130 x 17, near the text
-E2E_SCOPE_MUSIC=(142 174)     # Panel1 (6,98) + RadioButton2 (116,68)
 
 # The device most tests use: music and movies, one file per pattern except two .mp3 files at
 # different depths, Japanese names (ソ表 has a 0x5C trail byte), nested and hidden folders.
@@ -216,6 +232,7 @@ E2E_DEVICE_ORDER=(
   'Video/e.mpg'
   'Video/f.mov'
 )
+# shellcheck disable=SC2034  # read by the tests
 E2E_DEVICE_MUSIC=5
 e2e_standard_device() {
   e2e_device "${E2E_DEVICE_ORDER[@]}"

@@ -1,13 +1,12 @@
-// A console helper of the fault scenarios, run in the same Wine prefix as Tunesafe.exe, for
-// what the end-to-end probe does not do: it puts the hidden progress window on the screen
-// without activating it, so that a screenshot can read the counters a run has left, and
-// hides it again.
-//   faults_probe show-progress   shows and repaints it; prints shown=1 and its rectangle
-//   faults_probe hide-progress   hides it again; prints hidden=1
+// The probe's commands that put the hidden progress window on the screen without activating
+// it, so that a screenshot can read the counters a run has left, and hide it again.
+//   probe show-progress   shows and repaints it; prints shown=1 and its rectangle
+//   probe hide-progress   hides it again; prints hidden=1
 #include <windows.h>
 
 #include <cstdio>
-#include <string>
+
+#include "tests/probe/probe_commands.h"
 
 namespace {
 
@@ -18,6 +17,8 @@ bool WaitUntilHandled(HWND window) {
   DWORD_PTR result = 0;
   return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result) != 0;
 }
+
+}  // namespace
 
 int ShowProgress() {
   HWND window = ProgressWindow();
@@ -42,12 +43,3 @@ int HideProgress() {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::string command = argc > 1 ? argv[1] : "";
-  if (command == "show-progress") return ShowProgress();
-  if (command == "hide-progress") return HideProgress();
-  std::fprintf(stderr, "usage: faults_probe show-progress|hide-progress\n");
-  return 2;
-}

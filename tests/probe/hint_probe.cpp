@@ -1,15 +1,15 @@
-// A console helper of the visual tests, run in the same Wine prefix as Tunesafe.exe. It prints
-// key=value lines:
-//   visual_probe hint-size TEXT  the size a hint window has for TEXT: the platform's text
+// The probe's commands about the hint window and the hand pointer, for the visual tests. They
+// print key=value lines:
+//   probe hint-size TEXT         the size a hint window has for TEXT: the platform's text
 //                                rectangle in the hint font ("ＭＳ Ｐゴシック" -16 bold, broken
 //                                within the screen's width) plus 6 across and 2 down
-//   visual_probe hint-shape      the shown hint window's rectangle, the box of its window
+//   probe hint-shape             the shown hint window's rectangle, the box of its window
 //                                region and whether its corner and centre lie in the region
-//   visual_probe hint-watch      waits (up to 20 s) for the hint window to show, prints
+//   probe hint-watch             waits (up to 20 s) for the hint window to show, prints
 //                                hint-shape's lines at once, then waits for it to go and
 //                                prints shown_ms, how long it stayed; started before the
 //                                pointer moves, it reads the shape even on a slow machine
-//   visual_probe cursor          the hand pointer's reach below its hot spot (the last row of
+//   probe cursor                 the hand pointer's reach below its hot spot (the last row of
 //                                its masks that shows a pixel, plus one, less the hot
 //                                spot's y): hints on the hand-pointer buttons go that far
 //                                below the pointer, then 8 pixels up
@@ -18,10 +18,22 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/probe/probe_commands.h"
+
 namespace {
 
 // "ＭＳ Ｐゴシック"
 constexpr char kMsPGothic[] = "\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e";
+
+constexpr DWORD kWatchLimitMs = 20000;
+constexpr DWORD kWatchPollMs = 5;
+
+HWND ShownHint() {
+  HWND hint = FindWindowExA(nullptr, nullptr, "THintWindow", nullptr);
+  return hint && IsWindowVisible(hint) ? hint : nullptr;
+}
+
+}  // namespace
 
 int HintSize(const std::string& text) {
   HFONT font =
@@ -37,11 +49,6 @@ int HintSize(const std::string& text) {
   DeleteObject(font);
   std::printf("width=%ld\nheight=%ld\n", rect.right - rect.left + 6, rect.bottom - rect.top + 2);
   return 0;
-}
-
-HWND ShownHint() {
-  HWND hint = FindWindowExA(nullptr, nullptr, "THintWindow", nullptr);
-  return hint && IsWindowVisible(hint) ? hint : nullptr;
 }
 
 int HintShape() {
@@ -70,9 +77,6 @@ int HintShape() {
   std::fflush(stdout);
   return 0;
 }
-
-constexpr DWORD kWatchLimitMs = 20000;
-constexpr DWORD kWatchPollMs = 5;
 
 int HintWatch() {
   std::printf("watching=1\n");
@@ -124,14 +128,3 @@ int HandReach() {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::string command = argc > 1 ? argv[1] : "";
-  if (command == "hint-size" && argc > 2) return HintSize(argv[2]);
-  if (command == "hint-shape") return HintShape();
-  if (command == "hint-watch") return HintWatch();
-  if (command == "cursor") return HandReach();
-  std::fprintf(stderr, "usage: visual_probe hint-size TEXT|hint-shape|hint-watch|cursor\n");
-  return 2;
-}

@@ -1,6 +1,6 @@
-// A console helper of the end-to-end tests, run in the same Wine prefix as Tunesafe.exe.
-// It finds the program's windows by class and prints what a test needs as key=value lines
-// (texts in the ANSI code page, as the windows hold them):
+// The console helper of the scenario tests, the demo and the benchmarks, run in the same Wine
+// prefix as Tunesafe.exe. It finds the program's windows by class and prints what a script
+// needs as key=value lines (texts in the ANSI code page, as the windows hold them):
 //   probe main       the main window: rectangle, visibility, the two edits, the scope radios
 //   probe progress   the progress window: rectangle, visibility and its text (the status line)
 //   probe progress-close     posts WM_CLOSE to the progress window, as taskkill does
@@ -20,6 +20,8 @@
 //                    hang), with exit code CODE (default 0)
 //   probe trace TEXT writes TEXT with OutputDebugStringA (checks the trace channel)
 //   probe memory     Tunesafe.exe's private commit now and at its peak, in bytes
+//   probe show-progress, hide-progress    see progress_display.cpp
+//   probe hint-size TEXT, hint-shape, hint-watch, cursor    see hint_probe.cpp
 #include <windows.h>
 // psapi.h and tlhelp32.h need windows.h first.
 #include <psapi.h>
@@ -31,6 +33,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "tests/probe/probe_commands.h"
 
 namespace {
 
@@ -333,6 +337,12 @@ int main(int argc, char** argv) {
     return ProbeEndTools(argc > 2 ? static_cast<UINT>(std::strtoul(argv[2], nullptr, 10)) : 0);
   }
   if (command == "memory") return ProbeMemory();
+  if (command == "show-progress") return ShowProgress();
+  if (command == "hide-progress") return HideProgress();
+  if (command == "hint-size" && argc > 2) return HintSize(argv[2]);
+  if (command == "hint-shape") return HintShape();
+  if (command == "hint-watch") return HintWatch();
+  if (command == "cursor") return HandReach();
   if (command == "trace" && argc > 2) {
     OutputDebugStringA(argv[2]);
     return 0;
@@ -340,6 +350,6 @@ int main(int argc, char** argv) {
   std::fprintf(stderr,
                "usage: probe main|progress|progress-close|progress-altf4|taskbar|taskbar-close|"
                "hint|idle|close|restore|dialog|dismiss|focus|end-tools [CODE]|memory|"
-               "trace TEXT\n");
+               "show-progress|hide-progress|hint-size TEXT|hint-shape|hint-watch|cursor|trace TEXT\n");
   return 2;
 }
