@@ -106,7 +106,7 @@ TEST(CounterBar, DrawsTheEdgeAndTheTrueValueCentred) {
     FillColour(expected.dc(), RECT{0, kHeight - 1, kWidth, kHeight}, light);
     FillColour(expected.dc(), RECT{kWidth - 1, 0, kWidth, kHeight}, light);
     Font font = MakeFont(args.font);
-    SelectGuard select(expected.dc(), font.get());
+    SelectGuard select(expected.dc(), font.Get());
     const std::string number = std::to_string(value);
     SIZE text{};
     GetTextExtentPoint32A(expected.dc(), number.c_str(), static_cast<int>(number.size()), &text);
@@ -157,7 +157,7 @@ TEST(CounterBar, ChangeDrawsOnlyTheStripWhereTheFillEndMoved) {
     RedrawWindow(host.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     {
       WindowDc screen(bar.Handle());
-      FillColour(screen.get(), RECT{0, 0, kWidth, kHeight}, kClBlack);
+      FillColour(screen.Get(), RECT{0, 0, kWidth, kHeight}, kClBlack);
     }
 
     bar.SetPosition(change.to);

@@ -294,7 +294,7 @@ TEST(FadeButtonLook, CaptionIsCentredOnTheFill) {
   Picture expected(40, 20, kClRed);
   FrameColour(expected.dc(), RECT{0, 0, 40, 20}, kClGray, 1);
   Font font = MakeFont(args.font);
-  SelectGuard select(expected.dc(), font.get());
+  SelectGuard select(expected.dc(), font.Get());
   SIZE text{};
   GetTextExtentPoint32A(expected.dc(), "ok", 2, &text);
   SetBkColor(expected.dc(), kClRed);

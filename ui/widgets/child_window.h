@@ -18,7 +18,7 @@ class ChildWindow {
   ~ChildWindow();
   ChildWindow(const ChildWindow&) = delete;
   ChildWindow& operator=(const ChildWindow&) = delete;
-  HWND get() const { return hwnd_; }
+  HWND Get() const { return hwnd_; }
 
  private:
   HWND hwnd_;

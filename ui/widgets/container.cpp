@@ -62,13 +62,13 @@ HDC Container::Buffer(HDC screen) {
   RECT client{};
   GetClientRect(Handle(), &client);
   KeepOffscreen(buffer_, screen, client);
-  return buffer_->get();
+  return buffer_->Get();
 }
 
 void Container::RepaintNow(const RECT& area) {
   if (!Handle() || IsRectEmpty(&area)) return;
   WindowDc screen(Handle());
-  OnPaint(screen.get(), area);
+  OnPaint(screen.Get(), area);
 }
 
 void Container::OnPaint(HDC dc, const RECT& dirty) {

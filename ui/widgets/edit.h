@@ -24,7 +24,7 @@ class Edit : public Control {
  public:
   Edit(Container& parent, const EditArgs& args);
 
-  HWND Handle() const override { return window_.get(); }
+  HWND Handle() const override { return window_.Get(); }
   std::string Text() const;
   void SetText(const std::string& text);
   const std::string& Hint() const { return hint_; }

@@ -29,7 +29,7 @@ void FadeButton::SetCaptionColour(Colour colour) {
 void FadeButton::Paint(HDC dc, const RECT& where) const {
   widgets::FillColour(dc, where, fill_);
   if (args_.show_border) FrameColour(dc, where, border_, args_.border_height);
-  SelectGuard select(dc, font_.get());
+  SelectGuard select(dc, font_.Get());
   const int length = static_cast<int>(args_.caption.size());
   const SIZE text = TextExtent(dc, args_.caption);
   const int width = where.right - where.left;

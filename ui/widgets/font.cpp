@@ -24,11 +24,11 @@ SIZE TextExtent(HDC dc, const std::string& text) {
 
 SIZE MeasureText(HFONT font, const std::string& text) {
   WindowDc screen(nullptr);
-  SelectGuard select(screen.get(), font);
-  SIZE size = TextExtent(screen.get(), text);
+  SelectGuard select(screen.Get(), font);
+  SIZE size = TextExtent(screen.Get(), text);
   if (text.empty()) {
     TEXTMETRICA metrics{};
-    GetTextMetricsA(screen.get(), &metrics);
+    GetTextMetricsA(screen.Get(), &metrics);
     size.cy = metrics.tmHeight;
   }
   return size;

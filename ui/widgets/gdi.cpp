@@ -58,12 +58,12 @@ Offscreen::Offscreen(HDC compatible_with, const RECT& area)
     : area_(area),
       dc_(compatible_with),
       bitmap_(CreateCompatibleBitmap(compatible_with, WidthOf(area), HeightOf(area))),
-      select_(dc_.get(), bitmap_.get()) {
-  SetViewportOrgEx(dc_.get(), -area.left, -area.top, nullptr);
+      select_(dc_.Get(), bitmap_.Get()) {
+  SetViewportOrgEx(dc_.Get(), -area.left, -area.top, nullptr);
 }
 
 void Offscreen::CopyTo(HDC target, const RECT& part) const {
-  BitBlt(target, part.left, part.top, part.right - part.left, part.bottom - part.top, dc_.get(),
+  BitBlt(target, part.left, part.top, part.right - part.left, part.bottom - part.top, dc_.Get(),
          part.left, part.top, SRCCOPY);
 }
 

@@ -6,26 +6,26 @@ RadioButton::RadioButton(Container& parent, const RadioButtonArgs& args)
     : parent_(parent),
       font_(MakeFont(args.font)),
       window_("BUTTON", 0, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | BS_RADIOBUTTON,
-              args.caption, args.bounds, parent.Handle(), font_.get()),
+              args.caption, args.bounds, parent.Handle(), font_.Get()),
       background_colour_(parent.BackgroundColour()),
       background_(CreateSolidBrush(parent.BackgroundColour())),
       text_colour_(args.font.colour),
       checked_(args.checked),
       on_click_(args.on_click) {
-  SendMessageA(window_.get(), BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0);
+  SendMessageA(window_.Get(), BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0);
   // Every radio button starts as a tab stop, whatever BM_SETCHECK made of its style.
-  SetWindowLongPtrA(window_.get(), GWL_STYLE,
-                    GetWindowLongPtrA(window_.get(), GWL_STYLE) | WS_TABSTOP);
+  SetWindowLongPtrA(window_.Get(), GWL_STYLE,
+                    GetWindowLongPtrA(window_.Get(), GWL_STYLE) | WS_TABSTOP);
 }
 
 void RadioButton::SetChecked(bool checked) {
   if (checked == checked_) return;
   checked_ = checked;
-  SendMessageA(window_.get(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  SendMessageA(window_.Get(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
   // After BM_SETCHECK, which may change the tab stop itself: only the checked one keeps it.
-  LONG_PTR style = GetWindowLongPtrA(window_.get(), GWL_STYLE);
+  LONG_PTR style = GetWindowLongPtrA(window_.Get(), GWL_STYLE);
   style = checked ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
-  SetWindowLongPtrA(window_.get(), GWL_STYLE, style);
+  SetWindowLongPtrA(window_.Get(), GWL_STYLE, style);
   if (!checked) return;
   for (const auto& child : parent_.Children()) {
     auto* sibling = dynamic_cast<RadioButton*>(child.get());
@@ -48,7 +48,7 @@ HBRUSH RadioButton::OnParentCtlColor(HDC dc) {
   }
   SetTextColor(dc, text_colour_);
   SetBkColor(dc, background_colour_);
-  return background_.get();
+  return background_.Get();
 }
 
 }  // namespace tunesafe::widgets

@@ -31,7 +31,7 @@ class RadioButton : public Control {
  public:
   RadioButton(Container& parent, const RadioButtonArgs& args);
 
-  HWND Handle() const override { return window_.get(); }
+  HWND Handle() const override { return window_.Get(); }
   bool Checked() const { return checked_; }
   void SetChecked(bool checked);
   void SetOnClick(std::function<void()> on_click) { on_click_ = std::move(on_click); }
