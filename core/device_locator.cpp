@@ -45,7 +45,7 @@ bool DeviceLocator::LocateDevice() {
   alerts_.Beep();
   fields_.SetDriveText(kNotConnected);
   fields_.SetCountText("");
-  fields_.SetStartButton(kColourMaroon, false);
+  fields_.SetStartButton(kClMaroon, false);
   return false;
 }
 

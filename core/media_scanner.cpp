@@ -98,9 +98,9 @@ void MediaScanner::ScanMedia() {
 
   progress_.SetStatus(kScanningStatus);
   progress_.ResetCounter(CounterKind::kMusic);
-  progress_.SetCounterColour(CounterKind::kMusic, kColourRed);
+  progress_.SetCounterColour(CounterKind::kMusic, kClRed);
   progress_.ResetCounter(CounterKind::kMovie);
-  progress_.SetCounterColour(CounterKind::kMovie, kColourRed);
+  progress_.SetCounterColour(CounterKind::kMovie, kClRed);
   progress_.Show();
   progress_.Refresh();
   table_.ClearTable();
@@ -154,7 +154,7 @@ void MediaScanner::ScanMedia() {
   table_.SealTable();
   fields_.SetCountText(std::to_string(table_.RowCount()) + kFilesUnit);
   progress_.Close();
-  fields_.SetStartButton(kColourWhite, true);
+  fields_.SetStartButton(kClWhite, true);
   if (unnamed > 0) {
     alerts_.Beep();
     alerts_.Message(kUnnamedBefore + std::to_string(unnamed) + kUnnamedAfter);

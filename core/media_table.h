@@ -7,13 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/core_texts.h"
 #include "core/ports.h"
 
 namespace tunesafe {
-
-// Header cells of row 0: a half-width blank and half-width katakana.
-inline const char kHeaderFolder[] = " \xCC\xAB\xD9\xC0\xDE";  // " ﾌｫﾙﾀﾞ"
-inline const char kHeaderFile[] = " \xCC\xA7\xB2\xD9";        // " ﾌｧｲﾙ"
 
 // MediaKind: the kind cell.
 inline const char kKindMusic[] = "m";

@@ -6,14 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace tunesafe {
+#include "core/colours.h"
 
-// Colour numbers with blue in the high byte: 0x00BBGGRR.
-using Colour = std::uint32_t;
-constexpr Colour kColourRed = 255;
-constexpr Colour kColourBlue = 16711680;
-constexpr Colour kColourWhite = 0xFFFFFF;
-constexpr Colour kColourMaroon = 128;
+namespace tunesafe {
 
 enum class CounterKind { kMusic, kMovie };
 
@@ -104,7 +99,7 @@ class DirectoryLister {
 
 // How one tool process went.
 struct ProcessOutcome {
-  bool started = false;       // false: CreateProcessA failed and nothing ran
+  bool started = false;  // false: CreateProcessA failed and nothing ran
   std::uint32_t exit_code = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/ansi_text.h"
+#include "core/core_texts.h"
 #include "core/error.h"
 
 namespace tunesafe {
@@ -25,10 +26,6 @@ constexpr ScopeKey kScopeKeys[] = {
 
 // The profile calls read a value into a buffer of 2048 bytes: a longer value is cut there.
 constexpr std::size_t kMaxValueBytes = 2047;
-
-// "%s に書き込めません" after the settings file's path.
-const char kCannotWriteSuffix[] =
-    " \x82\xC9\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1";  // " に書き込めません"
 
 }  // namespace
 

@@ -5,14 +5,16 @@
 
 #include "core/ansi_text.h"
 #include "core/backup_runner.h"
+#include "core/colours.h"
 #include "core/device_locator.h"
 #include "core/error.h"
 #include "core/media_scanner.h"
 #include "platform/win32/error_mode.h"
 #include "ui/Progresswindow1.h"
 #include "ui/app.h"
+#include "ui/main_ports.h"
 #include "ui/main_window_texts.h"
-#include "ui/widgets/colours.h"
+#include "ui/widgets/fade_button_styles.h"
 #include "ui/widgets/font.h"
 
 #ifndef TUNESAFE_INFO_HOST
@@ -32,30 +34,22 @@ constexpr char kInfoPath[] = "/info.php?pf=w&sn=";
 constexpr char kUserGuide[] = "\\Readme.txt";
 constexpr char kITunesProgram[] = "iTunes.exe";
 
-// The light red of the window buttons at rest (255, 60, 60).
-constexpr tunesafe::Colour kLightRed = 3947775;
 // The form's position before the settings file moves it.
 constexpr int kInitialLeft = 20;
 constexpr int kInitialTop = 20;
-
-std::string ModulePath() {
-  char path[MAX_PATH + 1] = {};
-  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  return std::string(path, length);
-}
 
 w::FormArgs FormSettings() {
   w::FormArgs args;
   args.class_name = "TMainForm1";
   args.caption = tunesafe::kApplicationTitle;
   args.bounds = w::Bounds{kInitialLeft, kInitialTop, TMainForm1::kWidth, TMainForm1::kHeight};
-  args.colour = w::kClWhite;
+  args.colour = tunesafe::kClWhite;
   args.extra_ex_style = WS_EX_APPWINDOW;  // a taskbar button of its own
   return args;
 }
 
 w::FontStyle TextFont(int height = -11, bool bold = false) {
-  return w::FontStyle{w::kFaceMsPGothic, height, bold, false, w::kDarkText};
+  return w::FontStyle{w::kFaceMsPGothic, height, bold, false, tunesafe::kDarkText};
 }
 
 w::LabelArgs TextLabel(w::Bounds bounds, const char* caption, tunesafe::Colour background,
@@ -79,40 +73,24 @@ w::ShadowLabelArgs FieldCaption(w::Bounds bounds, const char* caption) {
   return args;
 }
 
-// "info.", "?", "_", "×": light red squares that fade to white with a red caption.
+// "info.", "?", "_", "×": the window buttons.
 w::FadeButtonArgs WindowButton(w::Bounds bounds, const char* caption, const char* hint,
                                std::function<void()> on_click) {
-  w::FadeButtonArgs args;
+  w::FadeButtonArgs args = w::WindowButtonStyle();
   args.bounds = bounds;
   args.caption = caption;
-  args.font = w::FontStyle{w::kFaceTahoma, -12, true, false, w::kClWhite};
-  args.colour = kLightRed;
-  args.dest_colour = w::kClWhite;
-  args.border_colour = w::kClGray;
-  args.border_dest_colour = w::kClBlack;
-  args.caption_over_colour = w::kClRed;
-  args.show_border = true;
-  args.border_height = 1;
-  args.fade_on_over = true;
-  args.fade_on_leave = true;
   args.hint = hint;
   args.on_click = std::move(on_click);
   return args;
 }
 
-// The refresh and start buttons: red, switching at once to blue with a yellow caption.
+// The refresh and start buttons.
 w::FadeButtonArgs PanelButton(w::Bounds bounds, const char* caption, w::FontStyle font,
                               int border_height, bool enabled, const char* hint,
                               std::function<void()> on_click) {
-  w::FadeButtonArgs args;
+  w::FadeButtonArgs args = w::PushButtonStyle(font);
   args.bounds = bounds;
   args.caption = caption;
-  args.font = font;
-  args.colour = w::kClRed;
-  args.dest_colour = w::kClBlue;
-  args.border_colour = w::kClGray;
-  args.border_dest_colour = w::kClBlack;
-  args.caption_over_colour = w::kClYellow;
   args.border_height = border_height;
   args.enabled = enabled;
   args.hint = hint;
@@ -168,14 +146,7 @@ class RunGoingGuard {
 
 }  // namespace
 
-TMainForm1::TMainForm1()
-    : w::Form(FormSettings()),
-      alerts_([] { return GetActiveWindow(); }),
-      table_(code_page_),
-      program_path_(ModulePath()),
-      program_dir_(tunesafe::ProgramDirOf(program_path_, code_page_)),
-      settings_path_(tunesafe::SettingsPathFor(program_path_, code_page_)),
-      profile_store_(settings_path_) {
+TMainForm1::TMainForm1(tunesafe::MainPorts& ports) : w::Form(FormSettings()), ports_(ports) {
   // A minimise box lets the taskbar button minimise and restore the borderless window.
   AddStyle(Handle(), GWL_STYLE, WS_MINIMIZEBOX);
   AppHint1 = std::make_unique<w::AppHint>();
@@ -190,8 +161,6 @@ TMainForm1::TMainForm1()
 
   DragAcceptFiles(Handle(), TRUE);
   tunesafe::SetCriticalErrorMode();
-  table_.SetCell(tunesafe::kFolderColumn, 0, tunesafe::kHeaderFolder);
-  table_.SetCell(tunesafe::kFileColumn, 0, tunesafe::kHeaderFile);
   MainForm1 = this;
 }
 
@@ -202,18 +171,22 @@ TMainForm1::~TMainForm1() {
 // The controls drawn on the window's own surface, in drawing order: the strip, the body,
 // the title, the two panel shadows.
 void TMainForm1::CreateTitleStrip() {
-  Shape9 = &Add<w::Shape>(w::ShapeArgs{{0, 0, kWidth, 25}, w::kClRed, w::kClBlack, 1});
-  Shape0 = &Add<w::Shape>(w::ShapeArgs{{0, 23, kWidth, 290}, w::kClWhite, w::kClGray, 2});
+  Shape9 =
+      &Add<w::Shape>(w::ShapeArgs{{0, 0, kWidth, 25}, tunesafe::kClRed, tunesafe::kClBlack, 1});
+  Shape0 =
+      &Add<w::Shape>(w::ShapeArgs{{0, 23, kWidth, 290}, tunesafe::kClWhite, tunesafe::kClGray, 2});
   w::LabelArgs title;
   title.bounds = {8, 6, 112, 14};
   title.caption = text::kTitleLabel;
-  title.font = w::FontStyle{w::kFaceTahoma, -12, true, false, w::kClWhite};
-  title.colour = w::kClRed;
+  title.font = w::FontStyle{w::kFaceTahoma, -12, true, false, tunesafe::kClWhite};
+  title.colour = tunesafe::kClRed;
   Label1 = &Add<w::Label>(title);
-  Shape1 = &Add<w::Shape>(w::ShapeArgs{{8, 100, 312, 108}, w::kClSilver, w::kClSilver, 1});
-  Shape3 = &Add<w::Shape>(w::ShapeArgs{{8, 216, 312, 88}, w::kClSilver, w::kClSilver, 1});
+  Shape1 =
+      &Add<w::Shape>(w::ShapeArgs{{8, 100, 312, 108}, tunesafe::kClSilver, tunesafe::kClSilver, 1});
+  Shape3 =
+      &Add<w::Shape>(w::ShapeArgs{{8, 216, 312, 88}, tunesafe::kClSilver, tunesafe::kClSilver, 1});
 
-  Panel0 = &Add<w::Panel>(w::PanelArgs{{216, 2, 104, 20}, w::kClRed, false});
+  Panel0 = &Add<w::Panel>(w::PanelArgs{{216, 2, 104, 20}, tunesafe::kClRed, false});
   Button4 = &Panel0->Add<w::FadeButton>(WindowButton({0, 0, 40, 20}, text::kInfoCaption,
                                                      text::kInfoHint, [this] { Button4Click(); }));
   Button3 = &Panel0->Add<w::FadeButton>(WindowButton({44, 0, 20, 20}, text::kGuideCaption,
@@ -227,21 +200,15 @@ void TMainForm1::CreateTitleStrip() {
 // The set-up instructions on the white body, with the link that opens iTunes.
 void TMainForm1::CreateInstructions() {
   Label0_2 = &Add<w::Label>(
-      TextLabel({16, 68, 300, 25}, text::kSetupCopyFiles, w::kClWhite, /*word_wrap=*/true));
-  Label0_1 = &Add<w::Label>(TextLabel({12, 36, 125, 11}, text::kSetupHeading, w::kClWhite));
-  Label2 = &Add<w::Label>(TextLabel({16, 52, 260, 11}, text::kSetupDiskMode, w::kClWhite));
+      TextLabel({16, 68, 300, 25}, text::kSetupCopyFiles, tunesafe::kClWhite, /*word_wrap=*/true));
+  Label0_1 = &Add<w::Label>(TextLabel({12, 36, 125, 11}, text::kSetupHeading, tunesafe::kClWhite));
+  Label2 = &Add<w::Label>(TextLabel({16, 52, 260, 11}, text::kSetupDiskMode, tunesafe::kClWhite));
 
-  Panel2 = &Add<w::Panel>(w::PanelArgs{{252, 32, 66, 12}, w::kClWhite, false});
-  w::FadeButtonArgs link;
+  Panel2 = &Add<w::Panel>(w::PanelArgs{{252, 32, 66, 12}, tunesafe::kClWhite, false});
+  w::FadeButtonArgs link =
+      w::LinkStyle(w::FontStyle{w::kFaceMsPGothic, -11, false, true, tunesafe::kDarkText});
   link.bounds = {0, 0, 66, 12};
   link.caption = text::kITunesCaption;
-  link.font = w::FontStyle{w::kFaceMsPGothic, -11, false, true, w::kDarkText};
-  link.colour = w::kClWhite;
-  link.dest_colour = w::kClWhite;
-  link.border_colour = w::kClGray;
-  link.border_dest_colour = w::kClBlack;
-  link.caption_over_colour = w::kClBlue;
-  link.show_border = false;
   link.hint = text::kITunesHint;
   link.on_click = [this] { Button13Click(); };
   Button13 = &Panel2->Add<w::FadeButton>(link);
@@ -249,14 +216,14 @@ void TMainForm1::CreateInstructions() {
 
 // The status panel: drive, file count, scope choice and the refresh button.
 void TMainForm1::CreateStatusPanel() {
-  Panel1 = &Add<w::Panel>(w::PanelArgs{{6, 98, 312, 108}, w::kPaleCream, true});
+  Panel1 = &Add<w::Panel>(w::PanelArgs{{6, 98, 312, 108}, tunesafe::kPaleCream, true});
   w::Panel& panel = *Panel1;
   L0_01 = &panel.Add<w::ShadowLabel>(FieldCaption({57, 12, 55, 11}, text::kDriveCaption));
   L0_02 = &panel.Add<w::ShadowLabel>(FieldCaption({7, 32, 105, 11}, text::kCountCaption));
   ShadowLabel1 = &panel.Add<w::ShadowLabel>(FieldCaption({19, 56, 93, 11}, text::kScopeCaption));
   Button12 = &panel.Add<w::FadeButton>(
       PanelButton({260, 8, 40, 20}, text::kRefreshCaption,
-                  w::FontStyle{w::kFaceMsPGothic, -11, false, false, w::kClWhite}, 1, true,
+                  w::FontStyle{w::kFaceMsPGothic, -11, false, false, tunesafe::kClWhite}, 1, true,
                   text::kRefreshHint, [this] { Button12Click(); }));
   // The scope choices first: they are the panel's only tab stops, in this order.
   const auto on_choice = [this] { RadioButton1Click(); };
@@ -278,13 +245,13 @@ void TMainForm1::CreateStatusPanel() {
 // The start panel: the start button, disabled with a dark red caption until a scan finds the
 // device, and the warning.
 void TMainForm1::CreateStartPanel() {
-  Panel3 = &Add<w::Panel>(w::PanelArgs{{6, 214, 312, 88}, w::kPaleCream, true});
+  Panel3 = &Add<w::Panel>(w::PanelArgs{{6, 214, 312, 88}, tunesafe::kPaleCream, true});
   Button10 = &Panel3->Add<w::FadeButton>(
       PanelButton({36, 12, 240, 40}, text::kStartCaption,
-                  w::FontStyle{w::kFaceMsPGothic, -12, true, false, w::kClMaroon}, 2, false,
+                  w::FontStyle{w::kFaceMsPGothic, -12, true, false, tunesafe::kClMaroon}, 2, false,
                   text::kStartHint, [this] { Button10Click(); }));
   Label3 = &Panel3->Add<w::Label>(
-      TextLabel({20, 60, 276, 21}, text::kWarning, w::kPaleCream, /*word_wrap=*/true));
+      TextLabel({20, 60, 276, 21}, text::kWarning, tunesafe::kPaleCream, /*word_wrap=*/true));
 }
 
 LRESULT TMainForm1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -348,7 +315,7 @@ void TMainForm1::FormActivate() {
   FlagGuard busy(in_first_activation_);
   Settings().ReadSettings();
   settings_read_ = true;
-  table_.PrepareTable();
+  ports_.table.PrepareTable();
   SetTag(1);
   RepaintNow();
   Button12Click();
@@ -375,7 +342,9 @@ void TMainForm1::Button10Click() {
   {
     FlagGuard going(backup_going_);
     RunGoingGuard run_going(*ProgressForm1);
-    tunesafe::BackupRunner(table_, *ProgressForm1, *this, drives_, launcher_, alerts_).RunBackup();
+    tunesafe::BackupRunner(ports_.table, *ProgressForm1, *this, ports_.drives, ports_.launcher,
+                           ports_.alerts)
+        .RunBackup();
   }
   // However the run ended (after "×" the progress window waited for the file in hand), the
   // progress window goes and this one is back.
@@ -384,7 +353,7 @@ void TMainForm1::Button10Click() {
   tunesafe::Trace("backup ended");
   // A close during the run, or a quit taken while the run waited, ends the program now that
   // the run's message boxes have been answered.
-  const std::optional<int> kept_quit = launcher_.TakeKeptQuit();
+  const std::optional<int> kept_quit = ports_.launcher.TakeKeptQuit();
   if (end_after_backup_) {
     PostQuitMessage(0);
   } else if (kept_quit) {
@@ -401,10 +370,10 @@ std::string InfoPageAddress(const std::string& host, const std::string& program_
 }
 
 void TMainForm1::Button4Click() {
-  ShellOpen(InfoPageAddress(kInfoHost, program_path_, code_page_));
+  ShellOpen(InfoPageAddress(kInfoHost, ports_.program_path, ports_.code_page));
 }
 
-void TMainForm1::Button3Click() { ShellOpen(program_dir_ + kUserGuide); }
+void TMainForm1::Button3Click() { ShellOpen(ports_.program_dir + kUserGuide); }
 
 void TMainForm1::Button2Click() { tunesafe::Application::Minimize(); }
 
@@ -414,8 +383,10 @@ void TMainForm1::Button12Click() {
   if (!ProgressForm1) throw tunesafe::Error("no progress window");
   tunesafe::Trace(std::string("scan radios=") + (RadioButton1->Checked() ? "1" : "0") +
                   (RadioButton2->Checked() ? "1" : "0") + (RadioButton3->Checked() ? "1" : "0"));
-  tunesafe::DeviceLocator locator(drives_, *this, alerts_);
-  tunesafe::MediaScanner(locator, table_, lister_, *ProgressForm1, *this, alerts_, code_page_).ScanMedia();
+  tunesafe::DeviceLocator locator(ports_.drives, *this, ports_.alerts);
+  tunesafe::MediaScanner(locator, ports_.table, ports_.lister, *ProgressForm1, *this, ports_.alerts,
+                         ports_.code_page)
+      .ScanMedia();
   tunesafe::Trace("scan ended");
 }
 
@@ -429,9 +400,12 @@ void TMainForm1::ShellOpen(const std::string& file) {
 }
 
 tunesafe::SettingsFile TMainForm1::Settings() {
-  return tunesafe::SettingsFile(profile_store_, *this, settings_path_,
+  return tunesafe::SettingsFile(ports_.profile_store, *this, ports_.settings_path,
                                 tunesafe::FirstArgument(GetCommandLineA()));
 }
+
+const std::string& TMainForm1::ProgramDir() const { return ports_.program_dir; }
+tunesafe::MediaTable& TMainForm1::StringGrid1() { return ports_.table; }
 
 std::string TMainForm1::DriveText() const { return C0_01->Text(); }
 void TMainForm1::SetDriveText(const std::string& text) { C0_01->SetText(text); }

@@ -1,7 +1,8 @@
 // The main window: a borderless 326 x 313 window with its own red title strip, the set-up
 // instructions, the status panel (drive, file count, scope choice, refresh) and the start
-// panel. It owns the media table and wires the core to the Win32 adapters; the core reads and
-// writes the window through MainFields.
+// panel. It wires the core to the media table and the Win32 adapters that the application
+// shell builds and hands to it (MainPorts); the core reads and writes the window through
+// MainFields.
 #pragma once
 
 #include <windows.h>
@@ -14,12 +15,6 @@
 #include "core/media_table.h"
 #include "core/ports.h"
 #include "core/settings_file.h"
-#include "platform/win32/win32_alerts.h"
-#include "platform/win32/win32_code_page.h"
-#include "platform/win32/win32_directory_lister.h"
-#include "platform/win32/win32_drive_system.h"
-#include "platform/win32/win32_process_launcher.h"
-#include "platform/win32/win32_profile_store.h"
 #include "ui/taskbar_window.h"
 #include "ui/widgets/app_hint.h"
 #include "ui/widgets/edit.h"
@@ -31,12 +26,18 @@
 #include "ui/widgets/shadow_label.h"
 #include "ui/widgets/shape.h"
 
+namespace tunesafe {
+struct MainPorts;
+}  // namespace tunesafe
+
 class TMainForm1 : public tunesafe::widgets::Form, public tunesafe::MainFields {
  public:
   static constexpr int kWidth = 326;
   static constexpr int kHeight = 313;
 
-  TMainForm1();
+  // `ports` are the adapters, the media table and the paths the window works with; they
+  // outlive the window.
+  explicit TMainForm1(tunesafe::MainPorts& ports);
   ~TMainForm1() override;
 
   // Handlers, in the form's order.
@@ -47,7 +48,6 @@ class TMainForm1 : public tunesafe::widgets::Form, public tunesafe::MainFields {
   void Button2Click();
   void Button1Click();
   void FormActivate();
-  void Button5Click() {}
   void Button12Click();
   void Button13Click();
   void RadioButton1Click();
@@ -71,10 +71,10 @@ class TMainForm1 : public tunesafe::widgets::Form, public tunesafe::MainFields {
   void SetVisible(bool visible) override;
   void RepaintNow() override;
 
-  const std::string& ProgramDir() const { return program_dir_; }
+  const std::string& ProgramDir() const;
   // The window that holds the taskbar button while this one is hidden.
   tunesafe::TaskbarWindow& Taskbar() { return *taskbar_; }
-  tunesafe::MediaTable& StringGrid1() { return table_; }
+  tunesafe::MediaTable& StringGrid1();
 
   // The controls, in the form's order. The hidden grid is the media table, the hidden drive
   // list is the drive adapter; "(0 MB)" and the never-shown push button are left out.
@@ -137,16 +137,7 @@ class TMainForm1 : public tunesafe::widgets::Form, public tunesafe::MainFields {
   tunesafe::SettingsFile Settings();
   void ShellOpen(const std::string& file);
 
-  tunesafe::Win32CodePage code_page_;
-  tunesafe::Win32DriveSystem drives_;
-  tunesafe::Win32DirectoryLister lister_;
-  tunesafe::Win32ProcessLauncher launcher_;
-  tunesafe::Win32Alerts alerts_;
-  tunesafe::MediaTable table_;
-  std::string program_path_;  // the program file, as GetModuleFileNameA reports it
-  std::string program_dir_;
-  std::string settings_path_;
-  tunesafe::Win32ProfileStore profile_store_;
+  tunesafe::MainPorts& ports_;
   std::unique_ptr<tunesafe::TaskbarWindow> taskbar_;
   bool in_first_activation_ = false;
   bool settings_read_ = false;     // the settings file is written only after it was read

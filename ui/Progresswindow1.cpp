@@ -2,38 +2,26 @@
 
 #include <algorithm>
 
-#include "ui/widgets/colours.h"
+#include "core/colours.h"
+#include "core/core_texts.h"
+#include "ui/main_window_texts.h"
+#include "ui/progress_window_texts.h"
+#include "ui/widgets/fade_button_styles.h"
 #include "ui/widgets/font.h"
 
 namespace w = tunesafe::widgets;
+namespace text = tunesafe::progress_window_texts;
+namespace main_text = tunesafe::main_window_texts;
 
 TProgressForm1* ProgressForm1 = nullptr;
 
 namespace {
 
-// "ミュージックファイル数-"
-const char kMusicCaption[] =
-    "\x83\x7e\x83\x85\x81\x5b\x83\x57\x83\x62\x83\x4e\x83\x74\x83\x40\x83\x43\x83\x8b\x90\x94"
-    "\x2d";
-// "ムービーファイル数-"
-const char kMovieCaption[] =
-    "\x83\x80\x81\x5b\x83\x72\x81\x5b\x83\x74\x83\x40\x83\x43\x83\x8b\x90\x94\x2d";
-// "iPod本体解析中です..."
-const char kInitialStatus[] =
-    "\x69\x50\x6f\x64\x96\x7b\x91\xcc\x89\xf0\x90\xcd\x92\x86\x82\xc5\x82\xb7\x2e\x2e\x2e";
-// "中止しています..."
-const char kStoppingStatus[] =
-    "\x92\x86\x8e\x7e\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7\x2e\x2e\x2e";
-// "×"
-const char kCloseCaption[] = "\x81\x7e";
-// " 閉じる"
-const char kCloseHint[] = "\x20\x95\xc2\x82\xb6\x82\xe9";
-
 w::FormArgs FormSettings() {
   w::FormArgs args;
   args.class_name = "TProgressForm1";
   args.bounds = w::Bounds{495, 221, TProgressForm1::kWidth, TProgressForm1::kHeight};
-  args.colour = w::kClWhite;
+  args.colour = tunesafe::kClWhite;
   args.stay_on_top = true;
   args.extra_ex_style = WS_EX_TOOLWINDOW;  // no taskbar button of its own
   return args;
@@ -44,7 +32,7 @@ w::ShadowLabelArgs CaptionLabel(w::Bounds bounds, const char* caption, int heigh
   w::ShadowLabelArgs args;
   args.bounds = bounds;
   args.caption = caption;
-  args.font = w::FontStyle{w::kFaceMsPGothic, height, true, false, w::kDarkText};
+  args.font = w::FontStyle{w::kFaceMsPGothic, height, true, false, tunesafe::kDarkText};
   args.alignment = alignment;
   return args;
 }
@@ -53,8 +41,8 @@ w::CounterBarArgs CounterSettings(w::Bounds bounds, std::int32_t max) {
   w::CounterBarArgs args;
   args.bounds = bounds;
   args.max = max;
-  args.begin_colour = w::kClRed;
-  args.end_colour = w::kClWhite;
+  args.begin_colour = tunesafe::kClRed;
+  args.end_colour = tunesafe::kClWhite;
   return args;
 }
 
@@ -63,33 +51,26 @@ w::CounterBarArgs CounterSettings(w::Bounds bounds, std::int32_t max) {
 TProgressForm1::TProgressForm1(std::function<RECT()> main_window_rect)
     : w::Form(FormSettings()), main_window_rect_(std::move(main_window_rect)) {
   // Created in the layout's order: the surface draws Shape0, then the labels.
-  Shape0 = &Add<w::Shape>(w::ShapeArgs{{0, 0, 400, 72}, w::kPaleCream, w::kClBlack, 1});
+  Shape0 =
+      &Add<w::Shape>(w::ShapeArgs{{0, 0, 400, 72}, tunesafe::kPaleCream, tunesafe::kClBlack, 1});
   Label1 = &Add<w::ShadowLabel>(
-      CaptionLabel({8, 28, 120, 11}, kMusicCaption, -11, w::Alignment::kRight));
+      CaptionLabel({8, 28, 120, 11}, text::kMusicCaption, -11, w::Alignment::kRight));
   Label2 = &Add<w::ShadowLabel>(
-      CaptionLabel({21, 48, 107, 11}, kMovieCaption, -11, w::Alignment::kRight));
+      CaptionLabel({21, 48, 107, 11}, text::kMovieCaption, -11, w::Alignment::kRight));
   Label0 = &Add<w::ShadowLabel>(
-      CaptionLabel({18, 8, 125, 12}, kInitialStatus, -12, w::Alignment::kLeft));
+      CaptionLabel({18, 8, 125, 12}, tunesafe::kScanningStatus, -12, w::Alignment::kLeft));
   ProgressBar1 = &Add<w::CounterBar>(CounterSettings({132, 28, 260, 15}, 40000));
-  Panel1 = &Add<w::Panel>(w::PanelArgs{{376, 4, 20, 20}, w::kClGray, false});
+  Panel1 = &Add<w::Panel>(w::PanelArgs{{376, 4, 20, 20}, tunesafe::kClGray, false});
 
-  w::FadeButtonArgs close;
+  w::FadeButtonArgs close = w::PushButtonStyle(w::WindowButtonFont());
   close.bounds = {0, 0, 20, 20};
-  close.caption = kCloseCaption;
-  close.font = w::FontStyle{w::kFaceTahoma, -12, true, false, w::kClWhite};
-  close.colour = w::kClRed;
-  close.dest_colour = w::kClBlue;
-  close.border_colour = w::kClGray;
-  close.border_dest_colour = w::kClBlack;
-  close.caption_over_colour = w::kClYellow;
-  close.show_border = true;
-  close.border_height = 1;
-  close.hint = kCloseHint;
+  close.caption = main_text::kCloseCaption;
+  close.hint = main_text::kCloseHint;
   close.on_click = [this] { Button1Click(); };
   Button1 = &Panel1->Add<w::FadeButton>(close);
 
   ProgressBar2 = &Add<w::CounterBar>(CounterSettings({132, 48, 260, 15}, 4000));
-  SetWindowTextA(Handle(), kInitialStatus);
+  SetWindowTextA(Handle(), tunesafe::kScanningStatus);
   ProgressForm1 = this;
 }
 
@@ -144,8 +125,8 @@ void TProgressForm1::StepCounter(tunesafe::CounterKind kind, std::int32_t delta)
 }
 
 void TProgressForm1::RefreshCounters() {
-  ProgressBar1->Refresh();
-  ProgressBar2->Refresh();
+  ProgressBar1->RepaintNow();
+  ProgressBar2->RepaintNow();
 }
 
 void TProgressForm1::Show() {
@@ -168,7 +149,7 @@ void TProgressForm1::Button1Click() {
   SetTag(0);
   if (run_going_) {
     // The run reads the flag when the file in hand is done, and closes the window then.
-    SetStatus(kStoppingStatus);
+    SetStatus(text::kStoppingStatus);
     return;
   }
   Close();

@@ -10,6 +10,7 @@
 #include "platform/win32/win32_code_page.h"
 #include "ui/Mainwindow1.h"
 #include "ui/Progresswindow1.h"
+#include "ui/main_ports.h"
 
 namespace tunesafe {
 namespace {
@@ -45,6 +46,7 @@ bool StartsMinimised(unsigned short show_command) {
 }
 
 int Application::Run() {
+  std::unique_ptr<MainPorts> ports;
   std::unique_ptr<TMainForm1> main_form;
   std::unique_ptr<TProgressForm1> progress_form;
   const int exit_code = RunGuarded([&] {
@@ -54,7 +56,8 @@ int Application::Run() {
     // for the scan's end.
     DisableProcessWindowsGhosting();
     widgets::Window::SetExceptionHandler(&Application::ShowException);
-    main_form = std::make_unique<TMainForm1>();
+    ports = std::make_unique<MainPorts>();
+    main_form = std::make_unique<TMainForm1>(*ports);
     progress_form = std::make_unique<TProgressForm1>(main_form->Handle());
     ShowFirstTime(*main_form);
     RunMessageLoop();

@@ -1,79 +1,38 @@
-// Every text of the main window, once, as Shift-JIS bytes: captions, labels and hints.
-// Each hint begins with a blank, which spaces it from the hint window's left edge.
+// Every text of the main window, once: captions, labels and hints. main_window_texts.cpp holds
+// them as Japanese; the compiler writes them in code page 932 (-fexec-charset=CP932), so each is
+// Shift-JIS bytes here. Each hint begins with a blank, which spaces it from the hint window's
+// left edge. The window's title is the application title (core/core_texts.h).
 #pragma once
 
 namespace tunesafe::main_window_texts {
 
-// "◆ 音★箱 ver.2.5"
-inline const char kTitleLabel[] =
-    "\x81\x9f\x20\x89\xb9\x81\x9a\x94\xa0\x20\x76\x65\x72\x2e\x32\x2e\x35";
-// "【ご使用前の iTunes 設定】"
-inline const char kSetupHeading[] =
-    "\x81\x79\x82\xb2\x8e\x67\x97\x70\x91\x4f\x82\xcc\x20\x69\x54\x75\x6e\x65\x73\x20\x90\xdd"
-    "\x92\xe8\x81\x7a";
-// "●iPodを｢ディスクとして使用する｣にチェックしてください。"
-inline const char kSetupDiskMode[] =
-    "\x81\x9c\x69\x50\x6f\x64\x82\xf0\xa2\x83\x66\x83\x42\x83\x58\x83\x4e\x82\xc6\x82\xb5\x82"
-    "\xc4\x8e\x67\x97\x70\x82\xb7\x82\xe9\xa3\x82\xc9\x83\x60\x83\x46\x83\x62\x83\x4e\x82\xb5"
-    "\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81\x42";
-// "●編集⇒設定⇒詳細タブより「ライブラリへの追加時にファイルを [iTunes Music]
-// フォルダにコピーする」にチェックしてください。"
-inline const char kSetupCopyFiles[] =
-    "\x81\x9c\x95\xd2\x8f\x57\x81\xcb\x90\xdd\x92\xe8\x81\xcb\x8f\xda\x8d\xd7\x83\x5e\x83\x75"
-    "\x82\xe6\x82\xe8\x81\x75\x83\x89\x83\x43\x83\x75\x83\x89\x83\x8a\x82\xd6\x82\xcc\x92\xc7"
-    "\x89\xc1\x8e\x9e\x82\xc9\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xf0\x20\x5b\x69\x54\x75\x6e"
-    "\x65\x73\x20\x4d\x75\x73\x69\x63\x5d\x20\x83\x74\x83\x48\x83\x8b\x83\x5f\x82\xc9\x83\x52"
-    "\x83\x73\x81\x5b\x82\xb7\x82\xe9\x81\x76\x82\xc9\x83\x60\x83\x46\x83\x62\x83\x4e\x82\xb5"
-    "\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81\x42";
-inline const char kDriveCaption[] = "\x69\x50\x6f\x64\x90\xda\x91\xb1\x2d";  // "iPod接続-"
-// "バックアップ対象数-"
-inline const char kCountCaption[] =
-    "\x83\x6f\x83\x62\x83\x4e\x83\x41\x83\x62\x83\x76\x91\xce\x8f\xdb\x90\x94\x2d";
-// "バックアップ対象-"
-inline const char kScopeCaption[] =
-    "\x83\x6f\x83\x62\x83\x4e\x83\x41\x83\x62\x83\x76\x91\xce\x8f\xdb\x2d";
-inline const char kSizeCaption[] = "\x28\x30\x20\x4d\x42\x29";  // "(0 MB)"
-inline const char kRefreshCaption[] = "\x8d\x58\x90\x56";       // "更新"
-// " iPod接続の更新"
-inline const char kRefreshHint[] = "\x20\x69\x50\x6f\x64\x90\xda\x91\xb1\x82\xcc\x8d\x58\x90\x56";
-// "ミュージック＋ムービー"
-inline const char kScopeBoth[] =
-    "\x83\x7e\x83\x85\x81\x5b\x83\x57\x83\x62\x83\x4e\x81\x7b\x83\x80\x81\x5b\x83\x72\x81\x5b";
-// "ミュージックのみ"
-inline const char kScopeMusic[] =
-    "\x83\x7e\x83\x85\x81\x5b\x83\x57\x83\x62\x83\x4e\x82\xcc\x82\xdd";
-inline const char kScopeMovies[] =
-    "\x83\x80\x81\x5b\x83\x72\x81\x5b\x82\xcc\x82\xdd";  // "ムービーのみ"
-// "PC(iTunes) へバックアップ開始"
-inline const char kStartCaption[] =
-    "\x50\x43\x28\x69\x54\x75\x6e\x65\x73\x29\x20\x82\xd6\x83\x6f\x83\x62\x83\x4e\x83\x41\x83"
-    "\x62\x83\x76\x8a\x4a\x8e\x6e";
-// " バックアップ開始"
-inline const char kStartHint[] =
-    "\x20\x83\x6f\x83\x62\x83\x4e\x83\x41\x83\x62\x83\x76\x8a\x4a\x8e\x6e";
-// "※バックアップ中は PCからiPodを取り外したり、iTunesの操作を行なわないでください。"
-inline const char kWarning[] =
-    "\x81\xa6\x83\x6f\x83\x62\x83\x4e\x83\x41\x83\x62\x83\x76\x92\x86\x82\xcd\x20\x50\x43\x82"
-    "\xa9\x82\xe7\x69\x50\x6f\x64\x82\xf0\x8e\xe6\x82\xe8\x8a\x4f\x82\xb5\x82\xbd\x82\xe8\x81"
-    "\x41\x69\x54\x75\x6e\x65\x73\x82\xcc\x91\x80\x8d\xec\x82\xf0\x8d\x73\x82\xc8\x82\xed\x82"
-    "\xc8\x82\xa2\x82\xc5\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81\x42";
-// "iTunesを開く"
-inline const char kITunesCaption[] = "\x69\x54\x75\x6e\x65\x73\x82\xf0\x8a\x4a\x82\xad";
-// " iTunesを開く"
-inline const char kITunesHint[] = "\x20\x69\x54\x75\x6e\x65\x73\x82\xf0\x8a\x4a\x82\xad";
-// " ソフトウェア情報"
-inline const char kInfoHint[] =
-    "\x20\x83\x5c\x83\x74\x83\x67\x83\x45\x83\x46\x83\x41\x8f\xee\x95\xf1";
-// " ユーザーズガイド"
-inline const char kGuideHint[] =
-    "\x20\x83\x86\x81\x5b\x83\x55\x81\x5b\x83\x59\x83\x4b\x83\x43\x83\x68";
-inline const char kMinimiseHint[] = "\x20\x8d\xc5\x8f\xac\x89\xbb";  // " 最小化"
-inline const char kCloseCaption[] = "\x81\x7e";                      // "×"
-inline const char kCloseHint[] = "\x20\x95\xc2\x82\xb6\x82\xe9";     // " 閉じる"
+extern const char kTitleLabel[];
+extern const char kSetupHeading[];
+extern const char kSetupDiskMode[];
+extern const char kSetupCopyFiles[];
+extern const char kDriveCaption[];
+extern const char kCountCaption[];
+extern const char kScopeCaption[];
+extern const char kRefreshCaption[];
+extern const char kRefreshHint[];
+extern const char kScopeBoth[];
+extern const char kScopeMusic[];
+extern const char kScopeMovies[];
+extern const char kStartCaption[];
+extern const char kStartHint[];
+extern const char kWarning[];
+extern const char kITunesCaption[];
+extern const char kITunesHint[];
 
-// The window buttons' captions.
-inline const char kInfoCaption[] = "info.";
-inline const char kGuideCaption[] = "?";
-inline const char kMinimiseCaption[] = "_";
+// The window buttons' captions and hints; the progress window's close button shares the main
+// window's.
+extern const char kInfoCaption[];
+extern const char kInfoHint[];
+extern const char kGuideCaption[];
+extern const char kGuideHint[];
+extern const char kMinimiseCaption[];
+extern const char kMinimiseHint[];
+extern const char kCloseCaption[];
+extern const char kCloseHint[];
 
 }  // namespace tunesafe::main_window_texts

@@ -6,12 +6,10 @@
 #include <functional>
 #include <string>
 
+#include "core/core_texts.h"
 #include "core/ports.h"
 
 namespace tunesafe {
-
-// "音★箱": the application title, the caption of every message box.
-inline const char kApplicationTitle[] = "\x89\xb9\x81\x9a\x94\xa0";  // 音★箱
 
 class Win32Alerts : public Alerts {
  public:

@@ -21,7 +21,7 @@ using testing::CallLog;
 using testing::Sjis;
 using testing::ToolRun;
 
-const std::string kBlue = std::to_string(kColourBlue);
+const std::string kBlue = std::to_string(kClBlue);
 
 std::string Status(const char* utf8) { return "SetStatus " + Sjis(utf8); }
 std::string Message(const char* utf8) { return "Message " + Sjis(utf8); }
@@ -154,8 +154,8 @@ TEST_F(BackupRunnerTest, HandsEveryRowOverOnceInOrderThenRestoresThePlaylists) {
   EXPECT_EQ(log_, expected);
   EXPECT_EQ(progress_.music, 0);
   EXPECT_EQ(progress_.movie, 0);
-  EXPECT_EQ(progress_.music_colour, kColourBlue);
-  EXPECT_EQ(progress_.movie_colour, kColourBlue);
+  EXPECT_EQ(progress_.music_colour, kClBlue);
+  EXPECT_EQ(progress_.movie_colour, kClBlue);
   EXPECT_EQ(progress_.run_flag, 1);
   EXPECT_EQ(table_.HandedOver(), 5);
 }

@@ -97,7 +97,7 @@ TEST_F(DeviceLocatorTest, NoDeviceBeepsSaysNotConnectedAndDisablesTheStartButton
   AddDrive("C: [SYSTEM]", PathKind::kFile);
   fields_.scan_root = "G:\\iPod_Control";  // left by an earlier scan
   fields_.count_text = "12 files";
-  fields_.start_colour = kColourWhite;
+  fields_.start_colour = kClWhite;
   fields_.start_enabled = true;
 
   EXPECT_FALSE(locator_.LocateDevice());

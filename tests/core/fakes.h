@@ -76,8 +76,8 @@ class FakeProgressSink : public ProgressSink {
   std::string status;
   std::int32_t music = 0;
   std::int32_t movie = 0;
-  Colour music_colour = kColourRed;
-  Colour movie_colour = kColourRed;
+  Colour music_colour = kClRed;
+  Colour movie_colour = kClRed;
   bool shown = false;
   std::int32_t run_flag = 0;
   std::function<void()> on_step;  // lets a test raise an error in the middle of a scan
@@ -149,7 +149,7 @@ class FakeMainFields : public MainFields {
   std::string drive_text;
   std::string scan_root;
   std::string count_text;
-  Colour start_colour = kColourMaroon;
+  Colour start_colour = kClMaroon;
   bool start_enabled = false;
   bool checked[3] = {true, false, false};
   int left = 20;

@@ -89,7 +89,7 @@ class MediaScannerTest : public ::testing::Test {
     EXPECT_EQ(table_.GridRowCount(), std::max(rows + 1, 2));
     EXPECT_EQ(fields_.count_text, FilesText(rows));
     EXPECT_FALSE(progress_.shown);
-    EXPECT_EQ(fields_.start_colour, kColourWhite);
+    EXPECT_EQ(fields_.start_colour, kClWhite);
     EXPECT_TRUE(fields_.start_enabled);
   }
 

@@ -85,7 +85,7 @@ TEST_F(AppHintTest, ShowsAfterThePauseBelowThePointerAndHidesAfterTheHidePause) 
   EXPECT_EQ(hint_.Text(), kCloseHint);
 
   Font font = MakeFont(AppHint::HintFont());
-  const SIZE size = AppHint::HintSize(font.get(), kCloseHint);
+  const SIZE size = AppHint::HintSize(font.Get(), kCloseHint);
   const RECT shown = Shown();
   EXPECT_EQ(shown.left, pointer.x);
   EXPECT_EQ(shown.top, pointer.y + 10 - 8);  // 10 rows of the cursor below its hot spot
@@ -95,15 +95,15 @@ TEST_F(AppHintTest, ShowsAfterThePauseBelowThePointerAndHidesAfterTheHidePause) 
   // The window's shape: a rounded rectangle made one pixel larger than the hint's rectangle,
   // which a rounded region needs to cover the hint's last column and row.
   Region shape(CreateRectRgn(0, 0, 0, 0));
-  ASSERT_NE(GetWindowRgn(hint_.Handle(), shape.get()), ERROR);
+  ASSERT_NE(GetWindowRgn(hint_.Handle(), shape.Get()), ERROR);
   RECT box{};
-  GetRgnBox(shape.get(), &box);
+  GetRgnBox(shape.Get(), &box);
   EXPECT_EQ(box.right, size.cx);
   EXPECT_EQ(box.bottom, size.cy);
-  EXPECT_FALSE(PtInRegion(shape.get(), 0, 0));  // the corners are cut
-  EXPECT_FALSE(PtInRegion(shape.get(), size.cx - 1, size.cy - 1));
-  EXPECT_TRUE(PtInRegion(shape.get(), size.cx / 2, 0));
-  EXPECT_TRUE(PtInRegion(shape.get(), size.cx - 1, size.cy / 2));
+  EXPECT_FALSE(PtInRegion(shape.Get(), 0, 0));  // the corners are cut
+  EXPECT_FALSE(PtInRegion(shape.Get(), size.cx - 1, size.cy - 1));
+  EXPECT_TRUE(PtInRegion(shape.Get(), size.cx / 2, 0));
+  EXPECT_TRUE(PtInRegion(shape.Get(), size.cx - 1, size.cy / 2));
 
   Fire(AppHint::kHideTimer);
   EXPECT_FALSE(hint_.Showing());
@@ -131,9 +131,9 @@ TEST_F(AppHintTest, WhileOneShowsTheNextControlsHintShowsAtOnce) {
 
 TEST(AppHintLook, RedRoundedHintWithShadowedWhiteText) {
   Font font = MakeFont(AppHint::HintFont());
-  const SIZE size = AppHint::HintSize(font.get(), kCloseHint);
+  const SIZE size = AppHint::HintSize(font.Get(), kCloseHint);
   Picture picture(size.cx, size.cy, kClBlue);
-  AppHint::PaintHint(picture.dc(), RECT{0, 0, size.cx, size.cy}, font.get(), kCloseHint);
+  AppHint::PaintHint(picture.dc(), RECT{0, 0, size.cx, size.cy}, font.Get(), kCloseHint);
   struct Pixel {
     const char* what;
     POINT at;

@@ -106,7 +106,7 @@ TEST(CounterBar, DrawsTheEdgeAndTheTrueValueCentred) {
     FillColour(expected.dc(), RECT{0, kHeight - 1, kWidth, kHeight}, light);
     FillColour(expected.dc(), RECT{kWidth - 1, 0, kWidth, kHeight}, light);
     Font font = MakeFont(args.font);
-    SelectGuard select(expected.dc(), font.get());
+    SelectGuard select(expected.dc(), font.Get());
     const std::string number = std::to_string(value);
     SIZE text{};
     GetTextExtentPoint32A(expected.dc(), number.c_str(), static_cast<int>(number.size()), &text);
@@ -157,7 +157,7 @@ TEST(CounterBar, ChangeDrawsOnlyTheStripWhereTheFillEndMoved) {
     RedrawWindow(host.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     {
       WindowDc screen(bar.Handle());
-      FillColour(screen.get(), RECT{0, 0, kWidth, kHeight}, kClBlack);
+      FillColour(screen.Get(), RECT{0, 0, kWidth, kHeight}, kClBlack);
     }
 
     bar.SetPosition(change.to);
@@ -188,7 +188,7 @@ TEST(CounterBar, ChangeDrawsOnlyTheStripWhereTheFillEndMoved) {
   }
 }
 
-// Refresh, which a scan calls every tenth file, puts the whole bar on the screen at once.
+// RepaintNow, which the scan asks for every tenth file, puts the whole bar on the screen at once.
 TEST(CounterBar, RefreshShowsTheWholeBarWithoutMessages) {
   HostForm host;
   auto& bar = host.Add<CounterBar>(MusicCounter(0, kClRed));
@@ -196,7 +196,7 @@ TEST(CounterBar, RefreshShowsTheWholeBarWithoutMessages) {
   RedrawWindow(host.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   for (std::int32_t position : {7, 20000, 40001, -3}) {
     bar.SetPosition(position);
-    bar.Refresh();
+    bar.RepaintNow();
     EXPECT_EQ(testing::FirstDifference(*testing::Capture(bar.Handle()), *Render(bar)), "")
         << position;
   }
@@ -215,7 +215,7 @@ TEST(CounterBar, NewBeginColourWaitsForTheRepaintOfTheWholeBar) {
   EXPECT_EQ(pending.right, kWidth);
   EXPECT_EQ(ColourText(testing::Capture(bar.Handle())->At(2, 7)), ColourText(kClRed));
 
-  bar.Refresh();
+  bar.RepaintNow();
   EXPECT_EQ(ColourText(testing::Capture(bar.Handle())->At(2, 7)), ColourText(kClBlue));
 }
 
@@ -236,7 +236,7 @@ TEST(CounterBar, WithoutItsWindowNeitherDrawsNorInvalidates) {
   bar.StepBy(20000);
   bar.SetPosition(-3);
   bar.SetBeginColour(kClBlue);
-  bar.Refresh();
+  bar.RepaintNow();
   EXPECT_EQ(bar.Position(), -3);
   EXPECT_FALSE(GetUpdateRect(bystander.Handle(), nullptr, FALSE));
   EXPECT_EQ(testing::FirstDifference(*testing::Capture(bystander.Handle()), *before), "");

@@ -18,6 +18,7 @@
 #include "ui/Mainwindow1.h"
 #include "ui/Progresswindow1.h"
 #include "ui/app.h"
+#include "ui/main_ports.h"
 
 namespace {
 
@@ -112,6 +113,7 @@ class ExceptionDisplayTest : public ::testing::Test {
 
   std::vector<ShownBox> boxes_;
   HHOOK hook_ = nullptr;
+  tunesafe::MainPorts ports_;
   std::unique_ptr<TMainForm1> form_;
   std::string settings_path_;
 };
@@ -145,7 +147,7 @@ TEST_F(ExceptionDisplayTest, GuardedBlockShowsWhatLeavesItAndReturnsZero) {
 }
 
 TEST_F(ExceptionDisplayTest, HandlerExceptionIsShownAndTheWindowGoesOn) {
-  form_ = std::make_unique<TMainForm1>();
+  form_ = std::make_unique<TMainForm1>(ports_);
   auto progress = std::make_unique<TProgressForm1>(form_->Handle());
   form_->Show();
   ASSERT_EQ(form_->Tag(), 1);
@@ -166,7 +168,7 @@ TEST_F(ExceptionDisplayTest, HandlerExceptionIsShownAndTheWindowGoesOn) {
 }
 
 TEST_F(ExceptionDisplayTest, FirstActivationFailingBeforeTagRunsAgainOnNextActivation) {
-  form_ = std::make_unique<TMainForm1>();
+  form_ = std::make_unique<TMainForm1>(ports_);
   // The saved scope "music only" turns its choice on during the settings read, and that
   // choice's scan fails before Tag is set; the activation's own final scan fails after it.
   WriteSettings("[SET1]\r\nC0_R1=0\r\nC0_R2=1\r\nC0_R3=0\r\n");

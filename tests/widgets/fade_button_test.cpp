@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/widgets/test_support.h"
+#include "ui/widgets/fade_button_styles.h"
 #include "ui/widgets/panel.h"
 
 namespace tunesafe::widgets {
@@ -17,30 +18,19 @@ using testing::ColourText;
 using testing::HostForm;
 using testing::Picture;
 
-constexpr Colour kLightRed = 3947775;  // (255, 60, 60)
-
 // A window button: fades from light red to white, caption red under the pointer.
 FadeButtonArgs WindowButton() {
-  FadeButtonArgs args;
+  FadeButtonArgs args = WindowButtonStyle();
   args.bounds = {84, 0, 20, 20};
   args.caption = "x";
-  args.font = FontStyle{kFaceTahoma, -12, true, false, kClWhite};
-  args.colour = kLightRed;
-  args.dest_colour = kClWhite;
-  args.border_colour = kClGray;
-  args.border_dest_colour = kClBlack;
-  args.caption_over_colour = kClRed;
-  args.fade_on_over = true;
-  args.fade_on_leave = true;
   return args;
 }
 
 // The refresh button: switches at once to blue with a yellow caption and a black border.
 FadeButtonArgs RefreshButton() {
-  FadeButtonArgs args;
+  FadeButtonArgs args = PushButtonStyle(FontStyle{kFaceMsPGothic, -11, false, false, kClWhite});
   args.bounds = {10, 8, 40, 20};
   args.caption = "ok";
-  args.font = FontStyle{kFaceMsPGothic, -11, false, false, kClWhite};
   return args;
 }
 
@@ -259,10 +249,9 @@ struct LookCase {
 };
 
 TEST(FadeButtonLook, RestingColoursOfTheButtonKinds) {
-  FadeButtonArgs link = RefreshButton();
-  link.colour = kClWhite;
-  link.dest_colour = kClWhite;
-  link.show_border = false;
+  FadeButtonArgs link = LinkStyle(FontStyle{kFaceMsPGothic, -11, false, false, kClWhite});
+  link.bounds = {10, 8, 40, 20};
+  link.caption = "ok";
   FadeButtonArgs start = RefreshButton();
   start.bounds = {36, 12, 240, 40};
   start.border_height = 2;
@@ -305,7 +294,7 @@ TEST(FadeButtonLook, CaptionIsCentredOnTheFill) {
   Picture expected(40, 20, kClRed);
   FrameColour(expected.dc(), RECT{0, 0, 40, 20}, kClGray, 1);
   Font font = MakeFont(args.font);
-  SelectGuard select(expected.dc(), font.get());
+  SelectGuard select(expected.dc(), font.Get());
   SIZE text{};
   GetTextExtentPoint32A(expected.dc(), "ok", 2, &text);
   SetBkColor(expected.dc(), kClRed);

@@ -18,7 +18,7 @@ TEST(GdiOwners, CountEveryHandleTheyHold) {
     Pen pen(CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
     Font font = MakeFont(FontStyle{});
     WindowDc screen(nullptr);
-    MemoryDc memory(screen.get());
+    MemoryDc memory(screen.Get());
     EXPECT_EQ(LiveGdiHandles(), before + 5);
 
     Brush moved(std::move(brush));  // a move does not count twice
@@ -44,25 +44,25 @@ TEST(GdiOwners, ReleasedRegionBelongsToTheCallerAndIsNotCounted) {
 
 TEST(GdiOwners, SelectGuardPutsTheOldObjectBack) {
   WindowDc screen(nullptr);
-  MemoryDc memory(screen.get());
-  const HGDIOBJ original_bitmap = GetCurrentObject(memory.get(), OBJ_BITMAP);
-  Bitmap bitmap(CreateCompatibleBitmap(screen.get(), 4, 4));
+  MemoryDc memory(screen.Get());
+  const HGDIOBJ original_bitmap = GetCurrentObject(memory.Get(), OBJ_BITMAP);
+  Bitmap bitmap(CreateCompatibleBitmap(screen.Get(), 4, 4));
   {
-    SelectGuard select(memory.get(), bitmap.get());
-    EXPECT_EQ(GetCurrentObject(memory.get(), OBJ_BITMAP), bitmap.get());
+    SelectGuard select(memory.Get(), bitmap.Get());
+    EXPECT_EQ(GetCurrentObject(memory.Get(), OBJ_BITMAP), bitmap.Get());
   }
-  EXPECT_EQ(GetCurrentObject(memory.get(), OBJ_BITMAP), original_bitmap);
+  EXPECT_EQ(GetCurrentObject(memory.Get(), OBJ_BITMAP), original_bitmap);
 }
 
 TEST(GdiOwners, OffscreenDrawsInTheTargetsCoordinatesAndLeavesNothing) {
   const int before = LiveGdiHandles();
   {
     WindowDc screen(nullptr);
-    Offscreen picture(screen.get(), RECT{100, 50, 110, 60});
-    FillColour(picture.get(), RECT{100, 50, 110, 60}, RGB(0, 0, 255));
-    FillColour(picture.get(), RECT{105, 55, 106, 56}, RGB(255, 0, 0));
-    EXPECT_EQ(GetPixel(picture.get(), 100, 50) & 0xFFFFFF, RGB(0, 0, 255));
-    EXPECT_EQ(GetPixel(picture.get(), 105, 55) & 0xFFFFFF, RGB(255, 0, 0));
+    Offscreen picture(screen.Get(), RECT{100, 50, 110, 60});
+    FillColour(picture.Get(), RECT{100, 50, 110, 60}, RGB(0, 0, 255));
+    FillColour(picture.Get(), RECT{105, 55, 106, 56}, RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(picture.Get(), 100, 50) & 0xFFFFFF, RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(picture.Get(), 105, 55) & 0xFFFFFF, RGB(255, 0, 0));
   }
   EXPECT_EQ(LiveGdiHandles(), before);
 }

@@ -12,6 +12,7 @@
 #include "platform/win32/win32_code_page.h"
 #include "ui/Mainwindow1.h"
 #include "ui/app.h"
+#include "ui/main_ports.h"
 #include "ui/main_window_texts.h"
 
 namespace {
@@ -33,8 +34,9 @@ std::string TextOf(HWND window) {
 
 class MainWindowTest : public ::testing::Test {
  protected:
-  void SetUp() override { form_ = std::make_unique<TMainForm1>(); }
+  void SetUp() override { form_ = std::make_unique<TMainForm1>(ports_); }
   void TearDown() override { form_.reset(); }
+  tunesafe::MainPorts ports_;
   std::unique_ptr<TMainForm1> form_;
 };
 
@@ -107,7 +109,7 @@ TEST_F(MainWindowTest, StartStateOfTheFields) {
   EXPECT_FALSE(form_->ScopeChecked(tunesafe::Scope::kMusicOnly));
   EXPECT_FALSE(form_->ScopeChecked(tunesafe::Scope::kMoviesOnly));
   EXPECT_FALSE(form_->Button10->Enabled());
-  EXPECT_EQ(form_->Button10->CaptionColour(), tunesafe::kColourMaroon);
+  EXPECT_EQ(form_->Button10->CaptionColour(), tunesafe::kClMaroon);
   // The edits are read-only and no tab stops; the choices are.
   for (HWND edit : {form_->C0_01->Handle(), form_->C0_02->Handle()}) {
     EXPECT_TRUE(GetWindowLongPtrA(edit, GWL_STYLE) & ES_READONLY);
@@ -133,12 +135,12 @@ TEST_F(MainWindowTest, FieldsTheCoreWritesReachTheControls) {
             "9 \x83t\x83@\x83"
             "C\x83\x8b");
 
-  form_->SetStartButton(tunesafe::kColourWhite, true);
+  form_->SetStartButton(tunesafe::kClWhite, true);
   EXPECT_TRUE(form_->Button10->Enabled());
-  EXPECT_EQ(form_->Button10->CaptionColour(), tunesafe::kColourWhite);
-  form_->SetStartButton(tunesafe::kColourMaroon, false);
+  EXPECT_EQ(form_->Button10->CaptionColour(), tunesafe::kClWhite);
+  form_->SetStartButton(tunesafe::kClMaroon, false);
   EXPECT_FALSE(form_->Button10->Enabled());
-  EXPECT_EQ(form_->Button10->CaptionColour(), tunesafe::kColourMaroon);
+  EXPECT_EQ(form_->Button10->CaptionColour(), tunesafe::kClMaroon);
 
   // Unchecking runs no click handler, so no scan starts.
   form_->SetScopeChecked(tunesafe::Scope::kMusicAndMovies, false);

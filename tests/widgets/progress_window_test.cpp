@@ -247,9 +247,9 @@ TEST_F(ProgressWindowTest, SinkOperationsReachTheCounters) {
     EXPECT_EQ(form_.ProgressBar1->Position(), step.music) << step.what;
     EXPECT_EQ(form_.ProgressBar2->Position(), step.movie) << step.what;
   }
-  form_.SetCounterColour(CounterKind::kMovie, kColourBlue);
-  EXPECT_EQ(form_.ProgressBar2->BeginColour(), kColourBlue);
-  EXPECT_EQ(form_.ProgressBar1->BeginColour(), kColourRed);
+  form_.SetCounterColour(CounterKind::kMovie, kClBlue);
+  EXPECT_EQ(form_.ProgressBar2->BeginColour(), kClBlue);
+  EXPECT_EQ(form_.ProgressBar1->BeginColour(), kClRed);
   EXPECT_EQ(form_.ProgressBar1->Max(), 40000);
   EXPECT_EQ(form_.ProgressBar2->Max(), 4000);
 }
@@ -274,7 +274,7 @@ TEST_F(ProgressWindowTest, CountersShowEveryStepWithoutMessages) {
     EXPECT_EQ(testing::FirstDifference(*testing::Capture(bar->Handle()), drawn), "");
   }
 
-  form_.SetCounterColour(CounterKind::kMovie, kColourBlue);
+  form_.SetCounterColour(CounterKind::kMovie, kClBlue);
   form_.RefreshCounters();
   EXPECT_EQ(ColourText(testing::Capture(form_.ProgressBar2->Handle())->At(2, 7)),
             ColourText(kClBlue));

@@ -29,7 +29,7 @@ struct ShadowCase {
 // without background, laid out in a box of `width` x `height`.
 void DrawExpected(Picture& picture, const std::string& text, const ShadowCase& c) {
   Font font = MakeFont(kCaptionFont);
-  SelectGuard select(picture.dc(), font.get());
+  SelectGuard select(picture.dc(), font.Get());
   SIZE size{};
   GetTextExtentPoint32A(picture.dc(), text.c_str(), static_cast<int>(text.size()), &size);
   int x = 0;
@@ -108,7 +108,7 @@ TEST(ShadowLabel, AutoSizeKeepsTheRightEdgeOfARightAlignedLabel) {
     Font font = MakeFont(kCaptionFont);
     for (const std::string text : {"abc", "a much longer status text"}) {
       label.SetCaption(text);
-      const SIZE size = MeasureText(font.get(), text);
+      const SIZE size = MeasureText(font.Get(), text);
       EXPECT_EQ(label.Place().width, size.cx) << text;
       EXPECT_EQ(label.Place().height, size.cy) << text;
       const int edge = c.alignment == Alignment::kRight ? label.Place().left + label.Place().width
@@ -139,7 +139,7 @@ TEST(Label, WordWrapBreaksWithinTheWidthAndGrowsOnlyInHeight) {
   const std::string japanese =
       "\x83\x7e\x83\x85\x81\x5b\x83\x57\x83\x62\x83\x4e\x83\x74\x83\x40\x83\x43\x83\x8b\x90\x94"
       "\x83\x7e\x83\x85\x81\x5b\x83\x57\x83\x62\x83\x4e\x83\x74\x83\x40\x83\x43\x83\x8b\x90\x94";
-  const int line = MeasureText(MakeFont(font).get(), "one").cy;
+  const int line = MeasureText(MakeFont(font).Get(), "one").cy;
   for (const std::string& text :
        {std::string("one two three four five six seven eight nine ten"), japanese}) {
     LabelArgs args{{16, 68, 120, 11}, text, font, kClWhite, false, true, true};

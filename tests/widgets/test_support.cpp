@@ -55,7 +55,7 @@ std::unique_ptr<Picture> Capture(HWND window) {
   GetClientRect(window, &client);
   auto picture = std::make_unique<Picture>(client.right, client.bottom, kClBlack);
   WindowDc source(window);
-  BitBlt(picture->dc(), 0, 0, client.right, client.bottom, source.get(), 0, 0, SRCCOPY);
+  BitBlt(picture->dc(), 0, 0, client.right, client.bottom, source.Get(), 0, 0, SRCCOPY);
   return picture;
 }
 

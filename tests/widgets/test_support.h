@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/widgets/colours.h"
+#include "core/colours.h"
 #include "ui/widgets/form.h"
 #include "ui/widgets/gdi.h"
 
@@ -34,10 +34,10 @@ class Picture {
       : width_(width),
         height_(height),
         screen_(nullptr),
-        picture_(std::make_unique<Offscreen>(screen_.get(), RECT{0, 0, width, height})) {
+        picture_(std::make_unique<Offscreen>(screen_.Get(), RECT{0, 0, width, height})) {
     FillColour(dc(), RECT{0, 0, width, height}, background);
   }
-  HDC dc() const { return picture_->get(); }
+  HDC dc() const { return picture_->Get(); }
   int width() const { return width_; }
   int height() const { return height_; }
   Colour At(int x, int y) const { return GetPixel(dc(), x, y) & 0xFFFFFF; }

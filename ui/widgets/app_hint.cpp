@@ -35,9 +35,9 @@ FontStyle AppHint::HintFont() { return FontStyle{kFaceMsPGothic, -16, true, fals
 
 SIZE AppHint::HintSize(HFONT font, const std::string& text) {
   WindowDc screen(nullptr);
-  SelectGuard select(screen.get(), font);
+  SelectGuard select(screen.Get(), font);
   RECT rect{0, 0, GetSystemMetrics(SM_CXSCREEN), 0};
-  DrawTextA(screen.get(), text.c_str(), static_cast<int>(text.size()), &rect,
+  DrawTextA(screen.Get(), text.c_str(), static_cast<int>(text.size()), &rect,
             TextFlags() | DT_CALCRECT);
   return SIZE{rect.right - rect.left + 6, rect.bottom - rect.top + 2};
 }
@@ -57,7 +57,7 @@ std::vector<unsigned char> MonochromeRows(HBITMAP bitmap, int width, int height,
   info.header.biBitCount = 1;
   std::vector<unsigned char> rows(static_cast<std::size_t>(stride) * height);
   WindowDc screen(nullptr);
-  if (GetDIBits(screen.get(), bitmap, 0, height, rows.data(), reinterpret_cast<BITMAPINFO*>(&info),
+  if (GetDIBits(screen.Get(), bitmap, 0, height, rows.data(), reinterpret_cast<BITMAPINFO*>(&info),
                 DIB_RGB_COLORS) != height) {
     rows.clear();
   }
@@ -77,13 +77,13 @@ int AppHint::CursorHeightMargin(HCURSOR cursor) {
   Bitmap mask(icon.hbmMask);
   Bitmap colour(icon.hbmColor);
   BITMAP shape{};
-  if (!GetObjectA(mask.get(), sizeof shape, &shape)) return cell;
+  if (!GetObjectA(mask.Get(), sizeof shape, &shape)) return cell;
   // A cursor without a colour picture keeps its AND and XOR masks one above the other.
-  const bool monochrome = colour.get() == nullptr;
+  const bool monochrome = colour.Get() == nullptr;
   const int width = shape.bmWidth;
   const int height = monochrome ? shape.bmHeight / 2 : shape.bmHeight;
   const int stride = (width + 31) / 32 * 4;
-  const std::vector<unsigned char> rows = MonochromeRows(mask.get(), width, shape.bmHeight, stride);
+  const std::vector<unsigned char> rows = MonochromeRows(mask.Get(), width, shape.bmHeight, stride);
   if (rows.empty()) return cell;
   // A pixel shows where the AND mask is clear, or, in a monochrome cursor, where the XOR
   // mask inverts the screen.
@@ -113,7 +113,7 @@ void AppHint::PaintHint(HDC dc, const RECT& where, HFONT font, const std::string
   SetTextColor(dc, kClWhite);
   DrawTextA(dc, text.c_str(), length, &face, TextFlags());
   Pen pen(CreatePen(PS_SOLID, 1, kClBlack));
-  SelectGuard select_pen(dc, pen.get());
+  SelectGuard select_pen(dc, pen.Get());
   SelectGuard select_brush(dc, GetStockObject(NULL_BRUSH));
   RoundRect(dc, where.left, where.top, where.right, where.bottom, kCornerSize, kCornerSize);
 }
@@ -146,7 +146,7 @@ void AppHint::ShowNow() {
   waiting_ = false;
   if (!Handle()) return;  // a null window would invalidate the whole desktop
   KillTimer(Handle(), kShowTimer);
-  SIZE size = HintSize(font_.get(), text_);
+  SIZE size = HintSize(font_.Get(), text_);
   POINT place = HintPosition(pointer_, CursorHeightMargin(GetCursor()));
   const int screen_width = GetSystemMetrics(SM_CXSCREEN);
   const int screen_height = GetSystemMetrics(SM_CYSCREEN);
@@ -154,7 +154,7 @@ void AppHint::ShowNow() {
   place.y = std::max(0, std::min<int>(place.y, screen_height - size.cy));
   // The shape: rounded corners, one pixel wider and higher than the hint's rectangle.
   Region shape(CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, kCornerSize, kCornerSize));
-  if (SetWindowRgn(Handle(), shape.get(), FALSE)) shape.Release();  // the system owns it now
+  if (SetWindowRgn(Handle(), shape.Get(), FALSE)) shape.Release();  // the system owns it now
   SetWindowPos(Handle(), HWND_TOPMOST, place.x, place.y, size.cx, size.cy,
                SWP_NOACTIVATE | SWP_SHOWWINDOW);
   InvalidateRect(Handle(), nullptr, FALSE);
@@ -178,7 +178,7 @@ void AppHint::OnPaint(HDC dc, const RECT&) {
   RECT client{};
   GetClientRect(Handle(), &client);
   Offscreen picture(dc, client);
-  PaintHint(picture.get(), client, font_.get(), text_);
+  PaintHint(picture.Get(), client, font_.Get(), text_);
   picture.CopyTo(dc);
 }
 

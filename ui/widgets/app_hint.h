@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "ui/widgets/colours.h"
+#include "core/colours.h"
 #include "ui/widgets/font.h"
 #include "ui/widgets/gdi.h"
 #include "ui/widgets/window.h"

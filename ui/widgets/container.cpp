@@ -32,14 +32,14 @@ void GraphicControl::Invalidate() const {
   InvalidateRect(parent_.Handle(), &area, FALSE);
 }
 
-void GraphicControl::RedrawNow() const { parent_.PaintNow(DrawnArea()); }
+void GraphicControl::RepaintNow() const { parent_.RepaintNow(DrawnArea()); }
 
 Container::~Container() {
   // Controls go before the window; their destructors still find graphics_ alive.
   children_.clear();
 }
 
-void Container::SetColor(Colour colour) {
+void Container::SetBackgroundColour(Colour colour) {
   colour_ = colour;
   if (Handle()) InvalidateRect(Handle(), nullptr, FALSE);
 }
@@ -61,16 +61,14 @@ void Container::PaintSurface(HDC dc, const RECT& area) const {
 HDC Container::Buffer(HDC screen) {
   RECT client{};
   GetClientRect(Handle(), &client);
-  if (!buffer_ || !EqualRect(&buffer_->area(), &client)) {
-    buffer_ = std::make_unique<Offscreen>(screen, client);
-  }
-  return buffer_->get();
+  KeepOffscreen(buffer_, screen, client);
+  return buffer_->Get();
 }
 
-void Container::PaintNow(const RECT& area) {
+void Container::RepaintNow(const RECT& area) {
   if (!Handle() || IsRectEmpty(&area)) return;
   WindowDc screen(Handle());
-  OnPaint(screen.get(), area);
+  OnPaint(screen.Get(), area);
 }
 
 void Container::OnPaint(HDC dc, const RECT& dirty) {

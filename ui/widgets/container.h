@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/widgets/colours.h"
+#include "core/colours.h"
 #include "ui/widgets/gdi.h"
 #include "ui/widgets/window.h"
 
@@ -44,7 +44,7 @@ class GraphicControl : public Control {
   // Marks the control's area of the parent for the next WM_PAINT.
   void Invalidate() const;
   // Redraws the control's area of the parent on the screen now (off-screen, one BitBlt).
-  void RedrawNow() const;
+  void RepaintNow() const;
 
   // Pointer events, sent by the parent only to an enabled, visible, interactive control.
   virtual bool Interactive() const { return false; }
@@ -85,14 +85,14 @@ class Container : public Window {
     return result;
   }
 
-  Colour Color() const { return colour_; }
-  void SetColor(Colour colour);
+  Colour BackgroundColour() const { return colour_; }
+  void SetBackgroundColour(Colour colour);
 
   // Draws the surface (colour, decoration, graphic controls in creation order) for the part
   // `area` of the client area into `dc`, which uses client coordinates.
   void PaintSurface(HDC dc, const RECT& area) const;
   // Redraws `area` of the client area on the screen at once: off-screen, then one BitBlt.
-  void PaintNow(const RECT& area);
+  void RepaintNow(const RECT& area);
 
   // A timer id of this window for one control's timer.
   UINT_PTR NewTimerId() { return next_timer_id_++; }

@@ -56,9 +56,8 @@ void CounterBar::PaintPart(HDC dc, const RECT& where, const RECT& part) const {
   }
 
   const std::string number = std::to_string(position_);
-  SelectGuard select(dc, font_.get());
-  SIZE text{0, 0};
-  GetTextExtentPoint32A(dc, number.c_str(), static_cast<int>(number.size()), &text);
+  SelectGuard select(dc, font_.Get());
+  const SIZE text = TextExtent(dc, number);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, args_.font.colour);
   TextOutA(dc, where.left + (width - text.cx) / 2, where.top + (height - text.cy) / 2,
@@ -75,19 +74,18 @@ HDC CounterBar::Gradient(HDC compatible_with, int inner, int height) const {
     const Colour e = args_.end_colour;
     for (int x = 0; x < inner; ++x) {
       auto channel = [&](int (*of)(Colour)) { return (of(e) - of(b)) * x / inner + of(b); };
-      widgets::FillColour(gradient_->get(), RECT{x, 0, x + 1, height},
+      widgets::FillColour(gradient_->Get(), RECT{x, 0, x + 1, height},
                           MakeColour(channel(RedOf), channel(GreenOf), channel(BlueOf)));
     }
   }
-  return gradient_->get();
+  return gradient_->Get();
 }
 
 RECT CounterBar::NumberRect(HDC dc, std::int32_t value) const {
   const RECT client = ClientRect();
   const std::string number = std::to_string(value);
-  SelectGuard select(dc, font_.get());
-  SIZE text{0, 0};
-  GetTextExtentPoint32A(dc, number.c_str(), static_cast<int>(number.size()), &text);
+  SelectGuard select(dc, font_.Get());
+  const SIZE text = TextExtent(dc, number);
   const int left = (client.right - text.cx) / 2;
   const int top = (client.bottom - text.cy) / 2;
   // A little slack for overhangs of the glyphs.
@@ -97,17 +95,16 @@ RECT CounterBar::NumberRect(HDC dc, std::int32_t value) const {
 
 HDC CounterBar::Buffer(HDC screen) {
   const RECT client = ClientRect();
-  if (!buffer_ || !EqualRect(&buffer_->area(), &client)) {
-    buffer_ = std::make_unique<Offscreen>(screen, client);
+  if (KeepOffscreen(buffer_, screen, client)) {
     // Made with the picture, so that drawing a first fill later takes no new objects.
     const int inner = client.right - 2 * kInset;
     const int height = client.bottom - 2 * kInset;
-    if (inner > 0 && height > 0) Gradient(buffer_->get(), inner, height);
+    if (inner > 0 && height > 0) Gradient(buffer_->Get(), inner, height);
   }
-  return buffer_->get();
+  return buffer_->Get();
 }
 
-void CounterBar::DrawNow(HDC screen, const RECT* parts, int count) {
+void CounterBar::RepaintNow(HDC screen, const RECT* parts, int count) {
   const RECT client = ClientRect();
   RECT area{};
   for (int i = 0; i < count; ++i) UnionRect(&area, &area, &parts[i]);
@@ -142,12 +139,12 @@ void CounterBar::SetPosition(std::int32_t position) {
                    RECT{}};
   // A strip that crosses the number brings the whole new number with it, so that no number
   // shows half old and half new.
-  const RECT old_number = NumberRect(screen.get(), old_position);
-  const RECT new_number = NumberRect(screen.get(), position_);
+  const RECT old_number = NumberRect(screen.Get(), old_position);
+  const RECT new_number = NumberRect(screen.Get(), position_);
   UnionRect(&parts[1], &old_number, &new_number);
   RECT crossing{};
   const int count = IntersectRect(&crossing, &parts[0], &parts[1]) ? 2 : 1;
-  DrawNow(screen.get(), parts, count);
+  RepaintNow(screen.Get(), parts, count);
 }
 
 void CounterBar::MarkForRepaint() {
@@ -163,18 +160,18 @@ void CounterBar::SetBeginColour(Colour colour) {
   if (Handle()) MarkForRepaint();
 }
 
-void CounterBar::Refresh() {
+void CounterBar::RepaintNow() {
   if (!Handle()) return;
   const RECT client = ClientRect();
   WindowDc screen(Handle());
-  DrawNow(screen.get(), &client, 1);
+  RepaintNow(screen.Get(), &client, 1);
   // A marked bar stays marked: its next repaint draws the same again, and in the meantime
-  // the steps of a scan need not mark it anew after every Refresh.
+  // the steps of a scan need not mark it anew after every RepaintNow.
 }
 
 void CounterBar::OnPaint(HDC dc, const RECT& dirty) {
   repaint_pending_ = false;  // the paint message took the whole pending area
-  DrawNow(dc, &dirty, 1);
+  RepaintNow(dc, &dirty, 1);
 }
 
 }  // namespace tunesafe::widgets

@@ -13,8 +13,8 @@
 // and the new end, widened by 2 pixels each side, is drawn on the screen before the call
 // returns, with no window message handled (a scan handles none); a change that leaves the end
 // where it was draws nothing. The number shows with the bar's next repaint (the paint message,
-// or Refresh, which a scan calls every tenth file): a change marks the bar for repainting, and
-// draws the number at once only when the strip crosses it. A new begin colour also marks the
+// or RepaintNow, which the scan asks for every tenth file): a change marks the bar for repainting,
+// and draws the number at once only when the strip crosses it. A new begin colour also marks the
 // bar for repainting. Each step costs next to nothing while the fill does not move: no device
 // context is taken, and the bar is marked once until it is repainted.
 #pragma once
@@ -23,7 +23,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/widgets/colours.h"
+#include "core/colours.h"
 #include "ui/widgets/container.h"
 #include "ui/widgets/font.h"
 #include "ui/widgets/gdi.h"
@@ -59,7 +59,7 @@ class CounterBar : public Window {
   Colour EndColour() const { return args_.end_colour; }
 
   // Redraws the whole bar on the screen at once.
-  void Refresh();
+  void RepaintNow();
 
   // The filled length in pixels for the current value and a bar `width` wide.
   std::int32_t FillLength(int width) const;
@@ -78,7 +78,7 @@ class CounterBar : public Window {
   // The number's rectangle in client coordinates for a value, measured on `dc`.
   RECT NumberRect(HDC dc, std::int32_t value) const;
   // Draws `parts` of the client area on the screen now, through the off-screen picture.
-  void DrawNow(HDC screen, const RECT* parts, int count);
+  void RepaintNow(HDC screen, const RECT* parts, int count);
   // The bar's off-screen picture, made at the first use and kept: making one per step costs
   // more than drawing the step.
   HDC Buffer(HDC screen);

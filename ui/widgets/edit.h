@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "ui/widgets/colours.h"
+#include "core/colours.h"
+#include "ui/widgets/child_window.h"
 #include "ui/widgets/container.h"
 #include "ui/widgets/font.h"
 #include "ui/widgets/gdi.h"
@@ -22,11 +23,8 @@ struct EditArgs {
 class Edit : public Control {
  public:
   Edit(Container& parent, const EditArgs& args);
-  ~Edit() override;
-  Edit(const Edit&) = delete;
-  Edit& operator=(const Edit&) = delete;
 
-  HWND Handle() const override { return hwnd_; }
+  HWND Handle() const override { return window_.Get(); }
   std::string Text() const;
   void SetText(const std::string& text);
   const std::string& Hint() const { return hint_; }
@@ -35,8 +33,8 @@ class Edit : public Control {
   HBRUSH OnParentCtlColor(HDC dc) override;
 
  private:
-  HWND hwnd_;
   Font font_;
+  ChildWindow window_;
   Colour text_colour_;
   std::string hint_;
 };

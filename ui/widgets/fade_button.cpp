@@ -23,16 +23,15 @@ FadeButton::~FadeButton() { StopTimer(); }
 void FadeButton::SetCaptionColour(Colour colour) {
   caption_colour_ = colour;
   caption_remembered_ = false;
-  RedrawNow();
+  RepaintNow();
 }
 
 void FadeButton::Paint(HDC dc, const RECT& where) const {
   widgets::FillColour(dc, where, fill_);
   if (args_.show_border) FrameColour(dc, where, border_, args_.border_height);
-  SelectGuard select(dc, font_.get());
+  SelectGuard select(dc, font_.Get());
   const int length = static_cast<int>(args_.caption.size());
-  SIZE text{0, 0};
-  GetTextExtentPoint32A(dc, args_.caption.c_str(), length, &text);
+  const SIZE text = TextExtent(dc, args_.caption);
   const int width = where.right - where.left;
   const int height = where.bottom - where.top;
   SetBkMode(dc, OPAQUE);
@@ -58,7 +57,7 @@ void FadeButton::MouseMove(POINT) {
     fill_ = args_.dest_colour;
     border_ = args_.border_dest_colour;
   }
-  RedrawNow();
+  RepaintNow();
 }
 
 void FadeButton::MouseLeave() {
@@ -74,7 +73,7 @@ void FadeButton::MouseLeave() {
     caption_colour_ = remembered_caption_;
     caption_remembered_ = false;
   }
-  RedrawNow();
+  RepaintNow();
 }
 
 void FadeButton::Click() {
@@ -113,7 +112,7 @@ void FadeButton::Tick() {
     StopTimer();
     if (fill_ <= args_.colour) border_ = args_.border_colour;
   }
-  RedrawNow();
+  RepaintNow();
 }
 
 }  // namespace tunesafe::widgets

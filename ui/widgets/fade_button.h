@@ -23,7 +23,7 @@
 #include <functional>
 #include <string>
 
-#include "ui/widgets/colours.h"
+#include "core/colours.h"
 #include "ui/widgets/container.h"
 #include "ui/widgets/font.h"
 #include "ui/widgets/gdi.h"

@@ -16,14 +16,19 @@ Font MakeFont(const FontStyle& font) {
   return Font(CreateFontIndirectA(&log));
 }
 
+SIZE TextExtent(HDC dc, const std::string& text) {
+  SIZE size{0, 0};
+  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  return size;
+}
+
 SIZE MeasureText(HFONT font, const std::string& text) {
   WindowDc screen(nullptr);
-  SelectGuard select(screen.get(), font);
-  SIZE size{0, 0};
-  GetTextExtentPoint32A(screen.get(), text.c_str(), static_cast<int>(text.size()), &size);
+  SelectGuard select(screen.Get(), font);
+  SIZE size = TextExtent(screen.Get(), text);
   if (text.empty()) {
     TEXTMETRICA metrics{};
-    GetTextMetricsA(screen.get(), &metrics);
+    GetTextMetricsA(screen.Get(), &metrics);
     size.cy = metrics.tmHeight;
   }
   return size;

@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "ui/widgets/colours.h"
+#include "core/colours.h"
 #include "ui/widgets/gdi.h"
 
 namespace tunesafe::widgets {
 
-// "ＭＳ Ｐゴシック" in Shift-JIS.
-inline const char kFaceMsPGothic[] = "\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e";
+// The windows' Japanese face, "ＭＳ Ｐゴシック" in Shift-JIS (font_face.cpp).
+extern const char kFaceMsPGothic[];
 inline const char kFaceTahoma[] = "Tahoma";
 
 // A control's font: the face, the height (negative: the character height in pixels, as
@@ -26,6 +26,8 @@ struct FontStyle {
 // for a missing face.
 Font MakeFont(const FontStyle& font);
 
+// Width and height of a single line of text in the font selected into `dc`.
+SIZE TextExtent(HDC dc, const std::string& text);
 // Width and height of a single line of text in a font, measured on the screen's DC.
 SIZE MeasureText(HFONT font, const std::string& text);
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/widgets/colours.h"
+#include "core/colours.h"
 #include "ui/widgets/container.h"
 #include "ui/widgets/font.h"
 

@@ -58,13 +58,19 @@ Offscreen::Offscreen(HDC compatible_with, const RECT& area)
     : area_(area),
       dc_(compatible_with),
       bitmap_(CreateCompatibleBitmap(compatible_with, WidthOf(area), HeightOf(area))),
-      select_(dc_.get(), bitmap_.get()) {
-  SetViewportOrgEx(dc_.get(), -area.left, -area.top, nullptr);
+      select_(dc_.Get(), bitmap_.Get()) {
+  SetViewportOrgEx(dc_.Get(), -area.left, -area.top, nullptr);
 }
 
 void Offscreen::CopyTo(HDC target, const RECT& part) const {
-  BitBlt(target, part.left, part.top, part.right - part.left, part.bottom - part.top, dc_.get(),
+  BitBlt(target, part.left, part.top, part.right - part.left, part.bottom - part.top, dc_.Get(),
          part.left, part.top, SRCCOPY);
+}
+
+bool KeepOffscreen(std::unique_ptr<Offscreen>& picture, HDC screen, const RECT& area) {
+  if (picture && EqualRect(&picture->area(), &area)) return false;
+  picture = std::make_unique<Offscreen>(screen, area);
+  return true;
 }
 
 void FillColour(HDC dc, const RECT& rect, COLORREF colour) {

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <utility>
 
 namespace tunesafe::widgets {
@@ -46,7 +47,7 @@ class GdiObject {
     return *this;
   }
 
-  Handle get() const { return handle_; }
+  Handle Get() const { return handle_; }
   explicit operator bool() const { return handle_ != nullptr; }
 
   // Deletes the object held and takes `handle` (may be null) instead.
@@ -96,7 +97,7 @@ class MemoryDc {
   ~MemoryDc();
   MemoryDc(const MemoryDc&) = delete;
   MemoryDc& operator=(const MemoryDc&) = delete;
-  HDC get() const { return dc_; }
+  HDC Get() const { return dc_; }
 
  private:
   HDC dc_;
@@ -110,7 +111,7 @@ class WindowDc {
   ~WindowDc();
   WindowDc(const WindowDc&) = delete;
   WindowDc& operator=(const WindowDc&) = delete;
-  HDC get() const { return dc_; }
+  HDC Get() const { return dc_; }
 
  private:
   HWND window_;
@@ -124,7 +125,7 @@ class PaintDc {
   ~PaintDc();
   PaintDc(const PaintDc&) = delete;
   PaintDc& operator=(const PaintDc&) = delete;
-  HDC get() const { return dc_; }
+  HDC Get() const { return dc_; }
   const RECT& dirty() const { return paint_.rcPaint; }
 
  private:
@@ -142,7 +143,7 @@ class Offscreen {
   ~Offscreen() = default;
   Offscreen(const Offscreen&) = delete;
   Offscreen& operator=(const Offscreen&) = delete;
-  HDC get() const { return dc_.get(); }
+  HDC Get() const { return dc_.Get(); }
   const RECT& area() const { return area_; }
   // Copies the part `part` (target coordinates, inside the area) to the target in one BitBlt.
   void CopyTo(HDC target, const RECT& part) const;
@@ -154,6 +155,10 @@ class Offscreen {
   Bitmap bitmap_;
   SelectGuard select_;
 };
+
+// A control's kept off-screen picture of its client area: made again only when there is none
+// or the area has changed, which the return value tells.
+bool KeepOffscreen(std::unique_ptr<Offscreen>& picture, HDC screen, const RECT& area);
 
 // Fills a rectangle with a colour (a temporary solid brush).
 void FillColour(HDC dc, const RECT& rect, COLORREF colour);

@@ -27,10 +27,10 @@ UINT Label::TextFlags() const {
 void Label::AdjustSize() {
   if (!args_.auto_size) return;
   WindowDc screen(nullptr);
-  SelectGuard select(screen.get(), font_.get());
+  SelectGuard select(screen.Get(), font_.Get());
   RECT measured{0, 0, args_.word_wrap ? Place().width : 0, 0};
   const std::string& text = args_.caption.empty() ? std::string(" ") : args_.caption;
-  DrawTextA(screen.get(), text.c_str(), static_cast<int>(text.size()), &measured,
+  DrawTextA(screen.Get(), text.c_str(), static_cast<int>(text.size()), &measured,
             TextFlags() | DT_CALCRECT);
   SIZE size{measured.right - measured.left, measured.bottom - measured.top};
   if (args_.caption.empty()) size.cx = 0;
@@ -53,7 +53,7 @@ void Label::SetCaption(const std::string& caption) {
 
 void Label::Paint(HDC dc, const RECT& where) const {
   if (!args_.transparent) FillColour(dc, where, args_.colour);
-  SelectGuard select(dc, font_.get());
+  SelectGuard select(dc, font_.Get());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, args_.font.colour);
   RECT text_rect = where;

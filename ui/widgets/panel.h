@@ -2,7 +2,7 @@
 // a panel does not drag its form.
 #pragma once
 
-#include "ui/widgets/colours.h"
+#include "core/colours.h"
 #include "ui/widgets/container.h"
 
 namespace tunesafe::widgets {

@@ -11,7 +11,8 @@
 #include <functional>
 #include <string>
 
-#include "ui/widgets/colours.h"
+#include "core/colours.h"
+#include "ui/widgets/child_window.h"
 #include "ui/widgets/container.h"
 #include "ui/widgets/font.h"
 #include "ui/widgets/gdi.h"
@@ -29,11 +30,8 @@ struct RadioButtonArgs {
 class RadioButton : public Control {
  public:
   RadioButton(Container& parent, const RadioButtonArgs& args);
-  ~RadioButton() override;
-  RadioButton(const RadioButton&) = delete;
-  RadioButton& operator=(const RadioButton&) = delete;
 
-  HWND Handle() const override { return hwnd_; }
+  HWND Handle() const override { return window_.Get(); }
   bool Checked() const { return checked_; }
   void SetChecked(bool checked);
   void SetOnClick(std::function<void()> on_click) { on_click_ = std::move(on_click); }
@@ -43,8 +41,8 @@ class RadioButton : public Control {
 
  private:
   Container& parent_;
-  HWND hwnd_;
   Font font_;
+  ChildWindow window_;
   Colour background_colour_;  // the parent's colour, which the brush below has
   Brush background_;
   Colour text_colour_;

@@ -9,7 +9,7 @@ ShadowLabel::ShadowLabel(Container& parent, const ShadowLabelArgs& args)
 
 void ShadowLabel::AdjustSize() {
   if (!args_.auto_size) return;
-  SIZE text = MeasureText(font_.get(), args_.caption);
+  SIZE text = MeasureText(font_.Get(), args_.caption);
   SetPlace(AutoSizedBounds(Place(), text, args_.alignment));
 }
 
@@ -29,10 +29,9 @@ RECT ShadowLabel::DrawnArea() const {
 }
 
 void ShadowLabel::Paint(HDC dc, const RECT& where) const {
-  SelectGuard select(dc, font_.get());
+  SelectGuard select(dc, font_.Get());
   const int length = static_cast<int>(args_.caption.size());
-  SIZE text{0, 0};
-  GetTextExtentPoint32A(dc, args_.caption.c_str(), length, &text);
+  const SIZE text = TextExtent(dc, args_.caption);
   const int width = where.right - where.left;
   const int height = where.bottom - where.top;
   int x = where.left;

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "ui/widgets/colours.h"
+#include "core/colours.h"
 #include "ui/widgets/container.h"
 #include "ui/widgets/font.h"
 #include "ui/widgets/gdi.h"

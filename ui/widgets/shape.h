@@ -1,7 +1,7 @@
 // A filled rectangle with an outline, drawn on its parent's surface (TShape).
 #pragma once
 
-#include "ui/widgets/colours.h"
+#include "core/colours.h"
 #include "ui/widgets/container.h"
 
 namespace tunesafe::widgets {

@@ -109,7 +109,7 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return 1;  // WM_PAINT draws everything, off-screen first
     case WM_PAINT: {
       PaintDc paint(hwnd_);
-      OnPaint(paint.get(), paint.dirty());
+      OnPaint(paint.Get(), paint.dirty());
       return 0;
     }
     case WM_TIMER:

@@ -1,0 +1,40 @@
+// Compiled with -fexec-charset=CP932: every literal here becomes Shift-JIS bytes.
+#include "core/core_texts.h"
+
+namespace tunesafe {
+
+const char kApplicationTitle[] = "音★箱";
+
+const char kHeaderFolder[] = " ﾌｫﾙﾀﾞ";
+const char kHeaderFile[] = " ﾌｧｲﾙ";
+
+const char kDriveTextPrefix[] = "ドライブ ";
+const char kNotConnected[] = "接続されていません";
+
+const char kScanningStatus[] = "iPod本体解析中です...";
+const char kFilesUnit[] = " ファイル";
+const char kUnnamedBefore[] = "名前を読み取れないファイルやフォルダーが";
+const char kUnnamedAfter[] = " 個ありました。これらはバックアップされません。";
+
+const char kCannotWriteSuffix[] = " に書き込めません";
+
+const char kStatusStarting[] = "iTunes 起動中です...";
+const char kStatusBackingUp[] = "PC(iTunes)へバックアップ中です...";
+const char kStatusPlaylists[] = "プレイリストを復元中です...";
+const char kMessageAllDone[] =
+    "すべてのファイルをバックアップしました。"
+    "もう一度バックアップするには「更新」を押してください。";
+const char kMessageNoTool[] =
+    "libinsert.exe を起動できませんでした。Tunesafe.exe と同じフォルダーに置いてください。";
+const char kMessageNoITunes[] =
+    "iTunes に接続できませんでした。iTunes がインストールされているか確認してください。";
+const char kMessageUnreadable[] =
+    "iPod本体から読み取れないデータが含まれていました。iTunesでバックアップ結果をご確認下さい。";
+const char kMessageUnknownError[] = "原因が特定できないエラーが生じました。処理を中止します。";
+const char kMessageCopySettingOff[] =
+    "iTunes の設定で「ライブラリへの追加時にファイルを [iTunes Music] "
+    "フォルダにコピーする」にチェックを入れてから、もう一度お試しください。";
+const char kMessageDeviceGone[] =
+    "iPod が見つかりません。iPod をつなぎ直してから「更新」を押してください。";
+
+}  // namespace tunesafe

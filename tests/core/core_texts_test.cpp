@@ -1,0 +1,81 @@
+// Every core text's bytes against its code-page-932 encoding, written out once with iconv: the
+// texts are Japanese in the source and the compiler encodes them, so a change of compiler or
+// charset switch that changed a byte fails here.
+#include "core/core_texts.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/core/hex_bytes.h"
+
+namespace tunesafe {
+namespace {
+
+using testing::HexBytes;
+using testing::TextBytes;
+
+const TextBytes kCoreTexts[] = {
+    {"kApplicationTitle", kApplicationTitle, "89 b9 81 9a 94 a0"},
+    {"kHeaderFolder", kHeaderFolder, "20 cc ab d9 c0 de"},
+    {"kHeaderFile", kHeaderFile, "20 cc a7 b2 d9"},
+    {"kDriveTextPrefix", kDriveTextPrefix, "83 68 83 89 83 43 83 75 20"},
+    {"kNotConnected", kNotConnected, "90 da 91 b1 82 b3 82 ea 82 c4 82 a2 82 dc 82 b9 82 f1"},
+    {"kScanningStatus", kScanningStatus,
+     "69 50 6f 64 96 7b 91 cc 89 f0 90 cd 92 86 82 c5 82 b7 2e 2e 2e"},
+    {"kFilesUnit", kFilesUnit, "20 83 74 83 40 83 43 83 8b"},
+    {"kUnnamedBefore", kUnnamedBefore,
+     "96 bc 91 4f 82 f0 93 c7 82 dd 8e e6 82 ea 82 c8 82 a2 83 74 83 40 83 43 83 8b 82 e2 "
+     "83 74 83 48 83 8b 83 5f 81 5b 82 aa"},
+    {"kUnnamedAfter", kUnnamedAfter,
+     "20 8c c2 82 a0 82 e8 82 dc 82 b5 82 bd 81 42 82 b1 82 ea 82 e7 82 cd 83 6f 83 62 83 "
+     "4e 83 41 83 62 83 76 82 b3 82 ea 82 dc 82 b9 82 f1 81 42"},
+    {"kCannotWriteSuffix", kCannotWriteSuffix,
+     "20 82 c9 8f 91 82 ab 8d 9e 82 df 82 dc 82 b9 82 f1"},
+    {"kStatusStarting", kStatusStarting,
+     "69 54 75 6e 65 73 20 8b 4e 93 ae 92 86 82 c5 82 b7 2e 2e 2e"},
+    {"kStatusBackingUp", kStatusBackingUp,
+     "50 43 28 69 54 75 6e 65 73 29 82 d6 83 6f 83 62 83 4e 83 41 83 62 83 76 92 86 82 c5 "
+     "82 b7 2e 2e 2e"},
+    {"kStatusPlaylists", kStatusPlaylists,
+     "83 76 83 8c 83 43 83 8a 83 58 83 67 82 f0 95 9c 8c b3 92 86 82 c5 82 b7 2e 2e 2e"},
+    {"kMessageAllDone", kMessageAllDone,
+     "82 b7 82 d7 82 c4 82 cc 83 74 83 40 83 43 83 8b 82 f0 83 6f 83 62 83 4e 83 41 83 62 "
+     "83 76 82 b5 82 dc 82 b5 82 bd 81 42 82 e0 82 a4 88 ea 93 78 83 6f 83 62 83 4e 83 41 "
+     "83 62 83 76 82 b7 82 e9 82 c9 82 cd 81 75 8d 58 90 56 81 76 82 f0 89 9f 82 b5 82 c4 "
+     "82 ad 82 be 82 b3 82 a2 81 42"},
+    {"kMessageNoTool", kMessageNoTool,
+     "6c 69 62 69 6e 73 65 72 74 2e 65 78 65 20 82 f0 8b 4e 93 ae 82 c5 82 ab 82 dc 82 b9 "
+     "82 f1 82 c5 82 b5 82 bd 81 42 54 75 6e 65 73 61 66 65 2e 65 78 65 20 82 c6 93 af 82 "
+     "b6 83 74 83 48 83 8b 83 5f 81 5b 82 c9 92 75 82 a2 82 c4 82 ad 82 be 82 b3 82 a2 81 "
+     "42"},
+    {"kMessageNoITunes", kMessageNoITunes,
+     "69 54 75 6e 65 73 20 82 c9 90 da 91 b1 82 c5 82 ab 82 dc 82 b9 82 f1 82 c5 82 b5 82 "
+     "bd 81 42 69 54 75 6e 65 73 20 82 aa 83 43 83 93 83 58 83 67 81 5b 83 8b 82 b3 82 ea "
+     "82 c4 82 a2 82 e9 82 a9 8a 6d 94 46 82 b5 82 c4 82 ad 82 be 82 b3 82 a2 81 42"},
+    {"kMessageUnreadable", kMessageUnreadable,
+     "69 50 6f 64 96 7b 91 cc 82 a9 82 e7 93 c7 82 dd 8e e6 82 ea 82 c8 82 a2 83 66 81 5b "
+     "83 5e 82 aa 8a dc 82 dc 82 ea 82 c4 82 a2 82 dc 82 b5 82 bd 81 42 69 54 75 6e 65 73 "
+     "82 c5 83 6f 83 62 83 4e 83 41 83 62 83 76 8c 8b 89 ca 82 f0 82 b2 8a 6d 94 46 89 ba "
+     "82 b3 82 a2 81 42"},
+    {"kMessageUnknownError", kMessageUnknownError,
+     "8c b4 88 f6 82 aa 93 c1 92 e8 82 c5 82 ab 82 c8 82 a2 83 47 83 89 81 5b 82 aa 90 b6 "
+     "82 b6 82 dc 82 b5 82 bd 81 42 8f 88 97 9d 82 f0 92 86 8e 7e 82 b5 82 dc 82 b7 81 42"},
+    {"kMessageCopySettingOff", kMessageCopySettingOff,
+     "69 54 75 6e 65 73 20 82 cc 90 dd 92 e8 82 c5 81 75 83 89 83 43 83 75 83 89 83 8a 82 "
+     "d6 82 cc 92 c7 89 c1 8e 9e 82 c9 83 74 83 40 83 43 83 8b 82 f0 20 5b 69 54 75 6e 65 "
+     "73 20 4d 75 73 69 63 5d 20 83 74 83 48 83 8b 83 5f 82 c9 83 52 83 73 81 5b 82 b7 82 "
+     "e9 81 76 82 c9 83 60 83 46 83 62 83 4e 82 f0 93 fc 82 ea 82 c4 82 a9 82 e7 81 41 82 "
+     "e0 82 a4 88 ea 93 78 82 a8 8e 8e 82 b5 82 ad 82 be 82 b3 82 a2 81 42"},
+    {"kMessageDeviceGone", kMessageDeviceGone,
+     "69 50 6f 64 20 82 aa 8c a9 82 c2 82 a9 82 e8 82 dc 82 b9 82 f1 81 42 69 50 6f 64 20 "
+     "82 f0 82 c2 82 c8 82 ac 92 bc 82 b5 82 c4 82 a9 82 e7 81 75 8d 58 90 56 81 76 82 f0 "
+     "89 9f 82 b5 82 c4 82 ad 82 be 82 b3 82 a2 81 42"},
+};
+
+TEST(CoreTextsTest, EveryTextHasItsShiftJisBytes) {
+  for (const TextBytes& entry : kCoreTexts) {
+    EXPECT_EQ(HexBytes(entry.text), entry.hex) << entry.name;
+  }
+}
+
+}  // namespace
+}  // namespace tunesafe
