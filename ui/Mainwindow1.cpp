@@ -16,6 +16,7 @@
 #include "ui/main_window_texts.h"
 #include "ui/widgets/fade_button_styles.h"
 #include "ui/widgets/font.h"
+#include "ui/window_layout.h"
 
 #ifndef TUNESAFE_INFO_HOST
 #define TUNESAFE_INFO_HOST "www.example.com"
@@ -186,14 +187,14 @@ void TMainForm1::CreateTitleStrip() {
   Shape3 =
       &Add<w::Shape>(w::ShapeArgs{{8, 216, 312, 88}, tunesafe::kClSilver, tunesafe::kClSilver, 1});
 
-  Panel0 = &Add<w::Panel>(w::PanelArgs{{216, 2, 104, 20}, tunesafe::kClRed, false});
+  Panel0 = &Add<w::Panel>(w::PanelArgs{layout::kMainPanel0, tunesafe::kClRed, false});
   Button4 = &Panel0->Add<w::FadeButton>(WindowButton({0, 0, 40, 20}, text::kInfoCaption,
                                                      text::kInfoHint, [this] { Button4Click(); }));
   Button3 = &Panel0->Add<w::FadeButton>(WindowButton({44, 0, 20, 20}, text::kGuideCaption,
                                                      text::kGuideHint, [this] { Button3Click(); }));
   Button2 = &Panel0->Add<w::FadeButton>(WindowButton(
       {64, 0, 20, 20}, text::kMinimiseCaption, text::kMinimiseHint, [this] { Button2Click(); }));
-  Button1 = &Panel0->Add<w::FadeButton>(WindowButton({84, 0, 20, 20}, text::kCloseCaption,
+  Button1 = &Panel0->Add<w::FadeButton>(WindowButton(layout::kMainButton1, text::kCloseCaption,
                                                      text::kCloseHint, [this] { Button1Click(); }));
 }
 
@@ -216,23 +217,23 @@ void TMainForm1::CreateInstructions() {
 
 // The status panel: drive, file count, scope choice and the refresh button.
 void TMainForm1::CreateStatusPanel() {
-  Panel1 = &Add<w::Panel>(w::PanelArgs{{6, 98, 312, 108}, tunesafe::kPaleCream, true});
+  Panel1 = &Add<w::Panel>(w::PanelArgs{layout::kMainPanel1, tunesafe::kPaleCream, true});
   w::Panel& panel = *Panel1;
   L0_01 = &panel.Add<w::ShadowLabel>(FieldCaption({57, 12, 55, 11}, text::kDriveCaption));
   L0_02 = &panel.Add<w::ShadowLabel>(FieldCaption({7, 32, 105, 11}, text::kCountCaption));
   ShadowLabel1 = &panel.Add<w::ShadowLabel>(FieldCaption({19, 56, 93, 11}, text::kScopeCaption));
   Button12 = &panel.Add<w::FadeButton>(
-      PanelButton({260, 8, 40, 20}, text::kRefreshCaption,
+      PanelButton(layout::kMainButton12, text::kRefreshCaption,
                   w::FontStyle{w::kFaceMsPGothic, -11, false, false, tunesafe::kClWhite}, 1, true,
                   text::kRefreshHint, [this] { Button12Click(); }));
   // The scope choices first: they are the panel's only tab stops, in this order.
   const auto on_choice = [this] { RadioButton1Click(); };
   RadioButton1 = &panel.Add<w::RadioButton>(
-      ScopeChoice({116, 52, 130, 17}, text::kScopeBoth, true, on_choice));
+      ScopeChoice(layout::kMainRadioButton1, text::kScopeBoth, true, on_choice));
   RadioButton2 = &panel.Add<w::RadioButton>(
-      ScopeChoice({116, 68, 130, 17}, text::kScopeMusic, false, on_choice));
+      ScopeChoice(layout::kMainRadioButton2, text::kScopeMusic, false, on_choice));
   RadioButton3 = &panel.Add<w::RadioButton>(
-      ScopeChoice({116, 84, 130, 17}, text::kScopeMovies, false, on_choice));
+      ScopeChoice(layout::kMainRadioButton3, text::kScopeMovies, false, on_choice));
   C0_01 = &panel.Add<w::Edit>(ReadOnlyField({116, 8, 140, 19}));
   C0_02 = &panel.Add<w::Edit>(ReadOnlyField({116, 28, 140, 19}));
   // Keyboard: Tab reaches the panel's controls, and the arrow keys move within the three
@@ -245,9 +246,9 @@ void TMainForm1::CreateStatusPanel() {
 // The start panel: the start button, disabled with a dark red caption until a scan finds the
 // device, and the warning.
 void TMainForm1::CreateStartPanel() {
-  Panel3 = &Add<w::Panel>(w::PanelArgs{{6, 214, 312, 88}, tunesafe::kPaleCream, true});
+  Panel3 = &Add<w::Panel>(w::PanelArgs{layout::kMainPanel3, tunesafe::kPaleCream, true});
   Button10 = &Panel3->Add<w::FadeButton>(
-      PanelButton({36, 12, 240, 40}, text::kStartCaption,
+      PanelButton(layout::kMainButton10, text::kStartCaption,
                   w::FontStyle{w::kFaceMsPGothic, -12, true, false, tunesafe::kClMaroon}, 2, false,
                   text::kStartHint, [this] { Button10Click(); }));
   Label3 = &Panel3->Add<w::Label>(

@@ -8,6 +8,7 @@
 #include "ui/progress_window_texts.h"
 #include "ui/widgets/fade_button_styles.h"
 #include "ui/widgets/font.h"
+#include "ui/window_layout.h"
 
 namespace w = tunesafe::widgets;
 namespace text = tunesafe::progress_window_texts;
@@ -60,10 +61,10 @@ TProgressForm1::TProgressForm1(std::function<RECT()> main_window_rect)
   Label0 = &Add<w::ShadowLabel>(
       CaptionLabel({18, 8, 125, 12}, tunesafe::kScanningStatus, -12, w::Alignment::kLeft));
   ProgressBar1 = &Add<w::CounterBar>(CounterSettings({132, 28, 260, 15}, 40000));
-  Panel1 = &Add<w::Panel>(w::PanelArgs{{376, 4, 20, 20}, tunesafe::kClGray, false});
+  Panel1 = &Add<w::Panel>(w::PanelArgs{layout::kProgressPanel1, tunesafe::kClGray, false});
 
   w::FadeButtonArgs close = w::PushButtonStyle(w::WindowButtonFont());
-  close.bounds = {0, 0, 20, 20};
+  close.bounds = layout::kProgressButton1;
   close.caption = main_text::kCloseCaption;
   close.hint = main_text::kCloseHint;
   close.on_click = [this] { Button1Click(); };
