@@ -157,6 +157,8 @@ chain_standin_events() {
   [ -f "$CHAIN_STANDIN_LOG" ] || return 0
   tr -d '\r' <"$CHAIN_STANDIN_LOG" | sed -n "s/^$1\t//p"
 }
+# chain_standin_log_lines: how many calls the stand-in has logged: a run that moves logs more.
+chain_standin_log_lines() { if [ -f "$CHAIN_STANDIN_LOG" ]; then wc -l <"$CHAIN_STANDIN_LOG"; else echo 0; fi; }
 chain_standin_count() { chain_standin_events "$1" | grep -c . || true; }
 chain_standin_has() { [ "$(chain_standin_count "$1")" -gt 0 ]; }
 
@@ -213,7 +215,7 @@ chain_windows_path() {
 # chain_wait_quiet_run N WHAT: waits until more than N runs have ended; a message box shown
 # meanwhile fails the scenario at once with its text.
 chain_wait_quiet_run() {
-  e2e_wait_for "$2" chain_run_ended_or_dialog "$1"
+  e2e_wait_while_progressing "$2" chain_standin_log_lines chain_run_ended_or_dialog "$1"
   e2e_runs_above "$1" || e2e_fail "message box during the $2: ${PROBE[text]-}"
 }
 chain_run_ended_or_dialog() {

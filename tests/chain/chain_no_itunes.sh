@@ -21,7 +21,7 @@ e2e_expect "files in the library without iTunes" "$(chain_library_listing)" ""
 
 chain_register
 e2e_click_main "${E2E_START_BUTTON[@]}"
-e2e_wait_for "end of the second run" e2e_runs_above 1
+e2e_wait_while_progressing "end of the second run" chain_standin_log_lines e2e_runs_above 1
 chain_expect_rest_after_run
 e2e_expect "first file of the resumed run" "$(chain_standin_events AddFile | head -n 1)" "$first"
 e2e_expect "tool starts in both runs" "$(chain_tool_start_count)" $((${#CHAIN_DEVICE[@]} + 1))

@@ -22,7 +22,7 @@ run_then_cancel() {
   e2e_click_main "${E2E_START_BUTTON[@]}"
   # A file takes a tenth of a second or more, and much more on a busy machine: the wait fails
   # only when the run stops moving.
-  e2e_wait_for_tool_progress "$1 more files" e2e_tool_log_has_lines "$target"
+  e2e_wait_while_progressing "$1 more files" e2e_tool_log_lines e2e_tool_log_has_lines "$target"
   e2e_click_progress "${E2E_PROGRESS_CLOSE[@]}"
   e2e_wait_for "end of run $((runs + 1))" e2e_runs_above $runs
   runs=$((runs + 1))
@@ -39,7 +39,7 @@ faults_expect_each_once "$handed"
 faults_counters_equal cancelled && e2e_fail "the music counter reads 0 with files left"
 
 e2e_click_main "${E2E_START_BUTTON[@]}"
-e2e_wait_for_tool_progress "end of the last run" e2e_runs_above $runs
+e2e_wait_while_progressing "end of the last run" e2e_tool_log_lines e2e_runs_above $runs
 runs=$((runs + 1))
 e2e_log "$runs runs over $files files: $(echo "$(date +%s.%N) - $started" | bc) s"
 faults_expect_each_once $files

@@ -69,21 +69,22 @@ e2e_wait_for() {
   tunesafe_wait_until "$E2E_DEADLINE" "$@" || e2e_fail "no $what within ${E2E_DEADLINE} s"
 }
 
-# e2e_wait_for_tool_progress DESCRIPTION COMMAND...: a run of many files, whose length depends
-# on the machine's load: waits until the command succeeds, and fails only when no further file
-# has gone to the import tool for E2E_DEADLINE seconds (a run that has stalled).
-e2e_wait_for_tool_progress() {
-  local what=$1 seen last_change=$SECONDS now
-  shift
-  seen=$(e2e_tool_log_lines)
+# e2e_wait_while_progressing DESCRIPTION PROGRESS COMMAND...: for a run of many files, whose
+# length depends on the machine's load: waits until the command succeeds, and fails only when
+# the number that PROGRESS prints (files handed over, calls logged) has not moved for
+# E2E_DEADLINE seconds: a run that has stalled.
+e2e_wait_while_progressing() {
+  local what=$1 progress=$2 seen now last_change=$SECONDS
+  shift 2
+  seen=$("$progress")
   until "$@" >/dev/null 2>&1; do
-    now=$(e2e_tool_log_lines)
+    now=$("$progress")
     if [ "$now" != "$seen" ]; then
       seen=$now
       last_change=$SECONDS
     fi
     [ $((SECONDS - last_change)) -lt "$E2E_DEADLINE" ] ||
-      e2e_fail "no $what: no file went to the tool for ${E2E_DEADLINE} s (at $seen files)"
+      e2e_fail "no $what: no progress for ${E2E_DEADLINE} s (at $seen)"
     sleep 0.1
   done
 }
