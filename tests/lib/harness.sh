@@ -55,6 +55,7 @@ e2e_init() {
 
 e2e_cleanup() {
   if [ -n "$E2E_MAIN_PID" ] && kill -0 "$E2E_MAIN_PID" 2>/dev/null; then
+    kill -CONT "$E2E_MAIN_PID" 2>/dev/null || true  # a program a test held goes on to its end
     kill "$E2E_MAIN_PID" 2>/dev/null || true
   fi
   wineserver -k >/dev/null 2>&1 || true

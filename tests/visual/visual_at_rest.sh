@@ -51,13 +51,28 @@ progress_shown() {
   vis_pixel_is 170 12 255,0,0 && vis_pixel_is 100 120 0,0,0 && vis_pixel_is 200 120 0,0,0 &&
     vis_pixel_is 100 121 255,255,230
 }
+# The scan handles no messages and on a quick machine ends in a second or two: the program is
+# held (SIGSTOP) while each screenshot is taken, so the scan cannot end between a look and the
+# check of what it showed. The X server keeps what the program drew while it is held.
+e2e_wait_for "start of the first scan" e2e_trace_has "scan radios"
+held_look() {
+  kill -STOP "$E2E_MAIN_PID"
+  progress_shown && return 0
+  kill -CONT "$E2E_MAIN_PID"
+  return 1
+}
 deadline=$((SECONDS + E2E_DEADLINE))
-until progress_shown; do
+until held_look; do
   [ $SECONDS -lt $deadline ] || e2e_fail "no progress window over the main window"
   e2e_trace_has "scan ended" && e2e_fail "the first scan ended before the window was read"
+  sleep 0.02
 done
-start_caption_is_dark_red || e2e_fail "start button during the first scan: caption not dark red ($VIS_SHOT)"
+if ! start_caption_is_dark_red; then
+  kill -CONT "$E2E_MAIN_PID"
+  e2e_fail "start button during the first scan: caption not dark red ($VIS_SHOT)"
+fi
 vis_save main-during-first-scan
+kill -CONT "$E2E_MAIN_PID"
 
 e2e_wait_ready
 vis_main_place
