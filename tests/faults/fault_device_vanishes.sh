@@ -18,11 +18,20 @@ e2e_wait_ready
 e2e_log "start-up scan of $files files in $folders folders: $(echo "$(date +%s.%N) - $started" | bc) s"
 e2e_expect "files listed with the device in place" "$(faults_count)" $files
 
-# Press refresh, and pull the device out as soon as the scan shows its progress window.
+# Press refresh, and pull the device out as soon as the scan shows its progress window. The
+# program is held (SIGSTOP) at each look, so a quick scan cannot end between the look and the
+# pull; the probe reads the windows from the Wine server, which answers for a held program.
+held_while_scanning() {
+  kill -STOP "$E2E_MAIN_PID"
+  e2e_probe_is progress visible 1 && return 0
+  kill -CONT "$E2E_MAIN_PID"
+  return 1
+}
 scans=$(e2e_scans_done)
 e2e_click_main "${E2E_REFRESH_BUTTON[@]}"
-e2e_wait_for "scan running" e2e_probe_is progress visible 1
+e2e_wait_for "scan running" held_while_scanning
 mv "$TUNESAFE_DRIVES/q" "$gone"
+kill -CONT "$E2E_MAIN_PID"
 e2e_wait_for "end of the scan" e2e_scans_above "$scans"
 e2e_wait_for "idle main window" e2e_probe_is idle idle 1
 e2e_probe progress
