@@ -17,7 +17,7 @@ namespace {
 using tunesafe::kToolExitAdded;
 using tunesafe::kToolExitCopySettingOff;
 
-struct SongSpec {
+struct SongEntry {
   const char* file;  // below the root
   std::u16string title, artist, album;
   std::uint32_t track_number = 0;
@@ -26,17 +26,17 @@ struct SongSpec {
 };
 
 // The database's track of a file already on the device (its size is the file's).
-itdb::Track Song(std::uint32_t id, const SongSpec& spec) {
+itdb::Track Song(std::uint32_t id, const SongEntry& song) {
   itdb::Track track;
   track.id = id;
-  track.persistent_id = spec.persistent_id;
-  track.title = spec.title;
-  track.artist = spec.artist;
-  track.album = spec.album;
-  track.track_number = spec.track_number;
-  track.length_ms = spec.length_ms;
+  track.persistent_id = song.persistent_id;
+  track.title = song.title;
+  track.artist = song.artist;
+  track.album = song.album;
+  track.track_number = song.track_number;
+  track.length_ms = song.length_ms;
   std::u16string location = u":";
-  for (const char* c = spec.file; *c != '\0'; ++c) location += *c == '\\' ? u':' : char16_t(*c);
+  for (const char* c = song.file; *c != '\0'; ++c) location += *c == '\\' ? u':' : char16_t(*c);
   track.location = location;
   return track;
 }
@@ -44,7 +44,7 @@ itdb::Track Song(std::uint32_t id, const SongSpec& spec) {
 class LibraryRestoreTest : public RestoreTest {
  protected:
   // Puts the files on the device (untagged unless given) and the database listing them.
-  void LayOut(const std::vector<SongSpec>& songs, const std::vector<std::string>& contents = {},
+  void LayOut(const std::vector<SongEntry>& songs, const std::vector<std::string>& contents = {},
               const itdb::WriterOptions& options = {}) {
     itdb::Database database;
     for (size_t i = 0; i < songs.size(); ++i) {
