@@ -15,6 +15,8 @@ e2e_start
 e2e_wait_ready
 
 e2e_click_main "${E2E_START_BUTTON[@]}"
+# The box comes at the end of a 20-file run, whose length depends on the machine's load.
+e2e_wait_while_progressing "message box" chain_standin_log_lines e2e_probe_is dialog found 1
 e2e_expect_dialog "$CHAIN_UNREADABLE"
 e2e_wait_for "end of the run" e2e_runs_above 0
 chain_expect_rest_after_run
