@@ -259,6 +259,9 @@ fi
 
 # Headless: a virtual display of its own, and the demo presses the buttons.
 display=${TUNESAFE_DISPLAY:-95}
+# A display that answers already belongs to someone else (a test run, another demo): its
+# windows and its pointer would take the demo's presses, so the demo takes the next free one.
+while DISPLAY=":$display" xdpyinfo >/dev/null 2>&1; do display=$((display + 1)); done
 program_pid=""
 # Every step may fail (the program may be gone already) and must not stop the next one: the
 # virtual display has to go in any case.
@@ -269,6 +272,7 @@ cleanup() {
 }
 trap cleanup EXIT
 tunesafe_start_display "$display"
+echo "demo: headless on virtual display :$display"
 
 trace="$demo_out/trace.log"
 (cd "$program_dir" && WINEDEBUG=-all,+debugstr exec wine Tunesafe.exe </dev/null >/dev/null 2>"$trace") &
