@@ -72,7 +72,7 @@ std::uint64_t SampleOf(const std::wstring& path) {
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   LARGE_INTEGER size;
-  if (!file.Valid() || !GetFileSizeEx(file.Get(), &size)) return 0;
+  if (!file.IsValid() || !GetFileSizeEx(file.Get(), &size)) return 0;
   std::string bytes(kSample, '\0');
   std::uint64_t hash = Fnv(&size.QuadPart, sizeof size.QuadPart);
   DWORD read = 0;
@@ -132,7 +132,7 @@ std::optional<Lookup> FindInCache(const std::wstring& cache, const IndexHeader& 
   const FileHandle file(CreateFileW(cache.c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) return std::nullopt;
+  if (!file.IsValid()) return std::nullopt;
   LARGE_INTEGER size;
   IndexHeader stored;
   DWORD read = 0;

@@ -41,7 +41,7 @@ std::wstring DataFolder() {
 std::optional<std::string> ReadWholeFile(const std::wstring& path) {
   const FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) return std::nullopt;
+  if (!file.IsValid()) return std::nullopt;
   LARGE_INTEGER size;
   if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > 0x7fffffff) return std::nullopt;
   std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
@@ -59,7 +59,7 @@ bool WriteFileAtomically(const std::wstring& path, const std::string& bytes) {
   {
     const FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) return false;
+    if (!file.IsValid()) return false;
     DWORD written = 0;
     const bool complete =
         WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&

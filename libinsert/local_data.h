@@ -7,23 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/win32/handle.h"
+
 namespace libinsert {
 
 // Owns a file handle from CreateFileW; closes it when it goes.
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  ~FileHandle() {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  HANDLE Get() const { return handle_; }
-  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE handle_;
-};
+using FileHandle = tunesafe::UniqueHandle;
 
 // %LOCALAPPDATA%\Tunesafe, created when missing. LOCALAPPDATA is read from the environment
 // first (tests give each scenario its own), then from the known folder. Empty when neither

@@ -1,23 +1,10 @@
 // Owns a Win32 file handle.
 #pragma once
 
-#include <windows.h>
+#include "platform/win32/handle.h"
 
 namespace itunes_standin {
 
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  ~FileHandle() {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  HANDLE Get() const { return handle_; }
-  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE handle_;
-};
+using FileHandle = tunesafe::UniqueHandle;
 
 }  // namespace itunes_standin

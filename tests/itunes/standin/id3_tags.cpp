@@ -113,7 +113,7 @@ Id3Tags ReadId3Tags(const std::string& bytes) {
 Id3Tags ReadId3TagsOfFile(const std::wstring& path) {
   const FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.IsOpen()) return Id3Tags();
+  if (!file.IsValid()) return Id3Tags();
   std::string bytes(kHeaderSize, '\0');
   DWORD read = 0;
   if (!ReadFile(file.Get(), bytes.data(), kHeaderSize, &read, nullptr) || read != kHeaderSize ||

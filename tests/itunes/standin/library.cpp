@@ -45,7 +45,7 @@ bool IsPersistentId(const Json& value) {
 bool ReadWholeFile(const std::wstring& path, std::string* bytes) {
   const FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.IsOpen()) return false;
+  if (!file.IsValid()) return false;
   char buffer[65536];
   DWORD read = 0;
   while (ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr) && read > 0) {
@@ -58,7 +58,7 @@ bool WriteWholeFile(const std::wstring& path, const std::string& bytes) {
   const FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
   DWORD written = 0;
-  return file.IsOpen() &&
+  return file.IsValid() &&
          WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
          written == bytes.size();
 }
