@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -23,6 +21,8 @@ using testing::ColourText;
 using testing::HostForm;
 using testing::Picture;
 using testing::PumpMessages;
+using testing::PumpUntil;
+using testing::SendPointer;
 
 const std::string kCloseHint = "\x20\x95\xc2\x82\xb6\x82\xe9";     // " 閉じる"
 const std::string kMinimiseHint = "\x20\x8d\xc5\x8f\xac\x89\xbb";  // " 最小化"
@@ -196,30 +196,6 @@ TEST(AppHintRouting, ShowingAndHidingLeavesNoGdiHandle) {
     SendMessageA(hint.Handle(), WM_TIMER, AppHint::kHideTimer, 0);
   }
   EXPECT_EQ(LiveGdiHandles(), before);
-}
-
-// Pointer input as the system delivers it: absolute moves and left clicks at screen points.
-void SendPointer(POINT screen, bool click) {
-  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-  INPUT inputs[3] = {};
-  for (INPUT& input : inputs) input.type = INPUT_MOUSE;
-  inputs[0].mi.dx = (screen.x * 65536 + width / 2) / width;
-  inputs[0].mi.dy = (screen.y * 65536 + height / 2) / height;
-  inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(click ? 3 : 1, inputs, sizeof(INPUT));
-}
-
-// Handles this thread's messages until `done` holds or 5 seconds have passed.
-bool PumpUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    PumpMessages();
-  }
-  return true;
 }
 
 // The hint shows below the pointer, over the rest of the button; the user moves onto it and

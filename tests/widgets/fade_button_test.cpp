@@ -17,6 +17,9 @@ namespace {
 using testing::ColourText;
 using testing::HostForm;
 using testing::Picture;
+using testing::PumpMessages;
+using testing::PumpUntil;
+using testing::SendPointer;
 
 // A window button: fades from light red to white, caption red under the pointer.
 FadeButtonArgs WindowButton() {
@@ -198,6 +201,35 @@ TEST_F(FadeButtonTest, DisabledButtonIgnoresThePointerAndClicksAndKeepsItsCaptio
   EXPECT_EQ(ColourText(button.FillColour()), ColourText(kClBlue));
   Leave();
   EXPECT_EQ(ColourText(button.CaptionColour()), ColourText(kClWhite));
+}
+
+// The first scan runs without handling messages: the progress window shows over the form,
+// takes the activation and goes, and the start button is enabled at the scan's end. A real press
+// made at that moment, before the form has handled a message since, reaches the button once.
+TEST_F(FadeButtonTest, PressRightAfterABusySpellWithAWindowOverTheFormReachesTheButton) {
+  FadeButtonArgs args = RefreshButton();  // at 10,8 40x20
+  args.enabled = false;
+  int clicks = 0;
+  args.on_click = [&clicks] { ++clicks; };
+  FadeButton& button = AddButton(args);
+  host_.Show();
+  PumpMessages();
+  POINT saved{};
+  GetCursorPos(&saved);
+  {
+    HostForm progress(kClWhite, Bounds{host_.Left() - 20, host_.Top() + 40, 360, 40});
+    progress.Show();
+    button.SetEnabled(true);
+    progress.Hide();
+  }
+  POINT on_button{button.Place().left + 20, button.Place().top + 10};
+  ClientToScreen(panel_.Handle(), &on_button);
+  SendPointer(on_button, true);
+  const bool clicked = PumpUntil([&clicks] { return clicks > 0; });
+  SetCursorPos(saved.x, saved.y);
+  EXPECT_TRUE(clicked) << "the press at (" << on_button.x << "," << on_button.y << ") was lost";
+  PumpMessages();
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(FadeButtonTest, ClickNeedsPressAndReleaseOverTheButton) {

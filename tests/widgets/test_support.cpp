@@ -1,5 +1,6 @@
 #include "tests/widgets/test_support.h"
 
+#include <chrono>
 #include <fstream>
 #include <vector>
 
@@ -65,6 +66,28 @@ void PumpMessages() {
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
+}
+
+bool PumpUntil(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    PumpMessages();
+  }
+  return true;
+}
+
+void SendPointer(POINT screen, bool click) {
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  INPUT inputs[3] = {};
+  for (INPUT& input : inputs) input.type = INPUT_MOUSE;
+  inputs[0].mi.dx = (screen.x * 65536 + width / 2) / width;
+  inputs[0].mi.dy = (screen.y * 65536 + height / 2) / height;
+  inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(click ? 3 : 1, inputs, sizeof(INPUT));
 }
 
 }  // namespace tunesafe::widgets::testing

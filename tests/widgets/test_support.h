@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -65,5 +66,12 @@ std::unique_ptr<Picture> Capture(HWND window);
 
 // Handles every waiting message of this thread (no waiting).
 void PumpMessages();
+
+// Handles this thread's messages until `done` holds or 5 seconds have passed; false then.
+bool PumpUntil(const std::function<bool()>& done);
+
+// Pointer input as the system delivers it: an absolute move to a screen point, and with `click`
+// a left press and release there.
+void SendPointer(POINT screen, bool click);
 
 }  // namespace tunesafe::widgets::testing
