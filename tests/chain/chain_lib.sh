@@ -74,7 +74,8 @@ chain_local_appdata() {
 
 chain_register() {
   CHAIN_REGISTERED=1  # first, so a registration that fails half-way is undone too
-  "$e2e_root/tests/itunes/register.sh" "$WINEPREFIX" "$CHAIN_STANDIN_DLL" >/dev/null
+  "$e2e_root/tests/itunes/register.sh" "$WINEPREFIX" "$CHAIN_STANDIN_DLL" >/dev/null ||
+    e2e_fail "the stand-in iTunes could not be registered"
 }
 
 chain_unregister() {

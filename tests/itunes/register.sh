@@ -14,11 +14,17 @@ source "$(dirname "$0")/standin_clsid.sh"
 
 dll_windows="Z:${dll//\//\\}"
 classes='HKLM\Software\Classes'
-wine reg add "$classes\\iTunes.Application" /ve /d "iTunes stand-in" /f >/dev/null
-wine reg add "$classes\\iTunes.Application\\CLSID" /ve /d "$standin_clsid" /f >/dev/null
-wine reg add "$classes\\CLSID\\$standin_clsid" /ve /d "iTunes stand-in" /f >/dev/null
-wine reg add "$classes\\CLSID\\$standin_clsid\\ProgID" /ve /d "iTunes.Application" /f >/dev/null
-wine reg add "$classes\\CLSID\\$standin_clsid\\InprocServer32" /ve /d "$dll_windows" /f >/dev/null
-wine reg add "$classes\\CLSID\\$standin_clsid\\InprocServer32" /v ThreadingModel \
-  /d Apartment /f >/dev/null
+# reg add KEY ARGUMENTS...: a failure ends the registration with reg's own words and Wine's
+# errors, which the caller shows.
+reg_add() {
+  local out
+  out=$(WINEDEBUG=-all,err+all wine reg add "$@" /f </dev/null 2>&1) ||
+    { echo "register: reg add $1 failed (exit $?): $out" >&2; exit 1; }
+}
+reg_add "$classes\\iTunes.Application" /ve /d "iTunes stand-in"
+reg_add "$classes\\iTunes.Application\\CLSID" /ve /d "$standin_clsid"
+reg_add "$classes\\CLSID\\$standin_clsid" /ve /d "iTunes stand-in"
+reg_add "$classes\\CLSID\\$standin_clsid\\ProgID" /ve /d "iTunes.Application"
+reg_add "$classes\\CLSID\\$standin_clsid\\InprocServer32" /ve /d "$dll_windows"
+reg_add "$classes\\CLSID\\$standin_clsid\\InprocServer32" /v ThreadingModel /d Apartment
 echo "register: iTunes.Application -> $dll_windows in $prefix"
