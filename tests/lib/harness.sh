@@ -30,7 +30,28 @@ e2e_fail() {
     echo "--- import tool starts:" >&2
     e2e_tool_log >&2
   fi
+  # Where a stalled program stands: a message box waiting for an answer, a window thread that
+  # no longer answers, or a program of the test (the import tool) still running, and for how long.
+  if [ -n "${E2E_MAIN_PID:-}" ] && kill -0 "$E2E_MAIN_PID" 2>/dev/null; then
+    e2e_probe dialog || true
+    echo "--- message box: ${PROBE[found]-?} ${PROBE[text]-}" >&2
+    e2e_probe idle || true
+    echo "--- main window answers within 5 s: ${PROBE[idle]-?}" >&2
+  fi
+  echo "--- Windows programs in the test prefix (pid, seconds running, command):" >&2
+  e2e_prefix_programs >&2 || true
   exit 1
+}
+
+# The Windows programs running in this test's prefix, with how long each has run.
+e2e_prefix_programs() {
+  local dir pid
+  for dir in /proc/[0-9]*; do
+    pid=${dir#/proc/}
+    { tr '\0' '\n' <"$dir/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
+    { tr '\0' ' ' <"$dir/cmdline"; } 2>/dev/null | grep -q '\.exe' || continue
+    echo "$pid $(ps -o etimes= -p "$pid" | tr -d ' ') $(tr '\0' ' ' <"$dir/cmdline" | sed 's/ *$//')"
+  done
 }
 
 e2e_log() { echo "e2e: $*"; }
