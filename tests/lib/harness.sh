@@ -45,12 +45,13 @@ e2e_fail() {
 
 # The Windows programs running in this test's prefix, with how long each has run.
 e2e_prefix_programs() {
-  local dir pid
+  local dir pid command
   for dir in /proc/[0-9]*; do
     pid=${dir#/proc/}
     { tr '\0' '\n' <"$dir/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
-    { tr '\0' ' ' <"$dir/cmdline"; } 2>/dev/null | grep -q '\.exe' || continue
-    echo "$pid $(ps -o etimes= -p "$pid" | tr -d ' ') $(tr '\0' ' ' <"$dir/cmdline" | sed 's/ *$//')"
+    command=$({ tr '\0' ' ' <"$dir/cmdline"; } 2>/dev/null | sed 's/ *$//')
+    [[ $command == *.exe* ]] || continue
+    echo "$pid $(ps -o etimes= -p "$pid" | tr -d ' ') $command"
   done
 }
 
