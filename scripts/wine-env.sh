@@ -12,6 +12,11 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
 export WINEARCH=win64
+# `wine` is the project's wrapper, which turns off address space randomization (see there).
+case ":$PATH:" in
+  *":$tunesafe_root/scripts/wine-bin:"*) ;;
+  *) export PATH="$tunesafe_root/scripts/wine-bin:$PATH" ;;
+esac
 
 # tunesafe_empty_drives: the test drives Q:, R: and S: without a device, as empty folders.
 tunesafe_empty_drives() {

@@ -13,7 +13,7 @@ make_template() {
   local p="$TUNESAFE_TEMPLATE"
   [ -f "$p/.tunesafe-ready" ] && return 0
   rm -rf "$p"
-  WINEPREFIX="$p" wineboot -i >/dev/null 2>&1
+  WINEPREFIX="$p" wine wineboot -i >/dev/null 2>&1
   WINEPREFIX="$p" wineserver -w
   # Registry edits while the server is down. Non-ASCII names as UTF-16 escapes:
   # \xff2d\xff33 \xff30\x30b4\x30b7\x30c3\x30af is ＭＳ Ｐゴシック.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The import tool hangs on a file and the user presses "×" on the progress window: the window
 # stays and says that the run is stopping while the run waits for the tool, and the program
-# keeps handling messages.
+# keeps handling messages; the program and its tools run with a fixed address space layout.
 # When the hung tool is ended from outside, the run ends, the main window comes back and
 # works (refresh, a resumed start that hands every other file over once, close).
 source "$(dirname "$0")/faults_lib.sh"
@@ -31,6 +31,10 @@ e2e_expect "main window while the tool hangs" "${PROBE[visible]}" 0
 e2e_expect "tool starts before the end" "$(e2e_tool_log)" \
   "$(expected_lines "${E2E_DEVICE_ORDER[@]:0:4}")"
 e2e_screenshot "$E2E_NAME-waiting"
+# The program and the tools it started (the gate, and the stand-in it started) lay out their
+# address space the same way every time.
+[ "$(e2e_prefix_programs | grep -c ' libinsert\.exe ')" -eq 2 ] || e2e_fail "no hung tool running"
+e2e_expect "programs with a randomized address space" "$(e2e_randomized_programs)" ""
 
 wine taskkill /f /im libinsert_standin.exe </dev/null >/dev/null 2>&1 ||
   e2e_fail "no hung tool to end"

@@ -55,6 +55,16 @@ e2e_prefix_programs() {
   done
 }
 
+# The Windows programs of this test's prefix that run with address space randomization, which
+# makes about one Wine process start in three thousand fail (see scripts/wine-bin/wine).
+e2e_randomized_programs() {
+  local pid _ command personality
+  while read -r pid _ command; do
+    personality=$(cat "/proc/$pid/personality" 2>/dev/null) || continue  # ended meanwhile
+    (((16#$personality & 16#0040000) != 0)) || echo "$command"
+  done < <(e2e_prefix_programs)
+}
+
 e2e_log() { echo "e2e: $*"; }
 
 # e2e_init TUNESAFE_EXE LIBINSERT_EXE PROBE_EXE ARTIFACTS
