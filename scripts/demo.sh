@@ -275,7 +275,7 @@ tunesafe_start_display "$display"
 echo "demo: headless on virtual display :$display"
 
 trace="$demo_out/trace.log"
-(cd "$program_dir" && WINEDEBUG=-all,+debugstr exec wine Tunesafe.exe </dev/null >/dev/null 2>"$trace") &
+(cd "$program_dir" && WINEDEBUG=-all,+debugstr,err+virtual exec wine Tunesafe.exe </dev/null >/dev/null 2>"$trace") &
 program_pid=$!
 traced() { grep -q "Tunesafe: $1" "$trace"; }
 # The first scan, unless the program ends before it: then its trace says why.

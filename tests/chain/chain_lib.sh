@@ -23,7 +23,7 @@ chain_init() {
   CHAIN_ITDB_MAKE=$6
   e2e_init "$1" "$2" "$3" "$4"
   # Wine's own record of every process the program starts, beside the program's trace lines.
-  export WINEDEBUG=-all,+debugstr,+process
+  export WINEDEBUG=-all,+debugstr,+process,err+virtual
   trap chain_cleanup EXIT
   # The stand-in's library folder, state file and log, read by every libinsert.exe the program
   # starts.

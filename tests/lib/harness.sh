@@ -73,7 +73,8 @@ e2e_init() {
   E2E_TUNESAFE=$1 E2E_LIBINSERT=$2 E2E_PROBE=$3 E2E_ARTIFACTS=$4
   E2E_NAME=$(basename "$0" .sh)
   [ -f "$WINEPREFIX/.tunesafe-ready" ] || "$e2e_root/scripts/wine-prefix.sh" >/dev/null
-  export WINEDEBUG=${E2E_WINEDEBUG:--all,+debugstr}  # the program's trace lines come out on stderr
+  # The program's trace lines come out on stderr, and so does a Wine process that fails to start.
+  export WINEDEBUG=${E2E_WINEDEBUG:--all,+debugstr,err+virtual}
   E2E_WORK="$TUNESAFE_CACHE/e2e/$E2E_NAME"
   rm -rf "$E2E_WORK"
   mkdir -p "$E2E_WORK" "$E2E_ARTIFACTS"
