@@ -14,6 +14,7 @@ build=${2:-$root/build/windows}
 source "$root/scripts/wine-env.sh"
 [ -f "$WINEPREFIX/.tunesafe-ready" ] || "$root/scripts/wine-prefix.sh" >&2
 cmake --build "$build" --target wine_starts -j2 >&2
+tunesafe_start_display "${TUNESAFE_DISPLAY:-97}" >&2
 randomized_wine=$(PATH=${PATH//"$root/scripts/wine-bin:"/} command -v wine)
 
 # run MODE WINE: one run in the prefix starts-MODE; prints its "starts N failed F ..." line.
@@ -21,7 +22,7 @@ run() {
   local prefix="$TUNESAFE_CACHE/starts-$1"
   rm -rf "$prefix"
   cp -a "$TUNESAFE_TEMPLATE" "$prefix"
-  (cd "$build/bench" && WINEPREFIX="$prefix" WINEDEBUG=err+virtual "$2" wine_starts.exe "$starts")
+  (cd "$build/bench" && WINEPREFIX="$prefix" WINEDEBUG=-all,err+virtual "$2" wine_starts.exe "$starts")
   WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
   rm -rf "$prefix"
 }
