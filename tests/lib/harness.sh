@@ -56,7 +56,7 @@ e2e_prefix_programs() {
 }
 
 # The Windows programs of this test's prefix that run with address space randomization, which
-# makes about one Wine process start in three thousand fail (see scripts/wine-bin/wine).
+# makes one to three Wine process starts in ten thousand fail (see scripts/wine-bin/wine).
 e2e_randomized_programs() {
   local pid _ command personality
   while read -r pid _ command; do
