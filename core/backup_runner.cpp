@@ -70,7 +70,7 @@ void BackupRunner::RunBackup() {
         EndStopped(message);
         return;
       }
-      if (outcome.exit_code != kToolExitAdded) error_mark_ = true;
+      if (!FileIsInLibrary(outcome.exit_code)) error_mark_ = true;
 
       table_.SetHandedOver(row);
       const std::string kind = table_.Cell(kKindColumn, row);
@@ -90,12 +90,11 @@ void BackupRunner::RunBackup() {
     // Every row has been handed over: the tool now puts the files into the iPod's playlists.
     progress_.SetStatus(kStatusPlaylists);
     const ProcessOutcome outcome = RunTool(BuildPlaylistsCommandLine(fields_.ScanRoot()));
-    if (!outcome.started ||
-        (outcome.exit_code == kToolExitNoITunes || outcome.exit_code == kToolExitLostAfterAdd)) {
+    if (const char* message = PlaylistsMessage(outcome)) {
       // The files are in the library all the same; only the playlists are missing.
       alerts_.Beep();
-      alerts_.Message(outcome.started ? kMessageNoITunes : kMessageNoTool);
-    } else if (outcome.exit_code != kToolExitAdded) {
+      alerts_.Message(message);
+    } else if (!FileIsInLibrary(outcome.exit_code)) {
       error_mark_ = true;
     }
     End();
@@ -120,12 +119,35 @@ ProcessOutcome BackupRunner::RunTool(const std::string& command_line) {
   }
 }
 
+// The file is in the library and recorded; a history still pending is completed by the tool at
+// the playlists step or at a later hand-over.
+bool BackupRunner::FileIsInLibrary(std::uint32_t exit_code) {
+  return exit_code == kToolExitAdded || exit_code == kToolExitHistoryPending;
+}
+
+const char* BackupRunner::PlaylistsMessage(const ProcessOutcome& outcome) {
+  if (!outcome.started) return kMessageNoTool;
+  switch (outcome.exit_code) {
+    case kToolExitNoITunes:
+      return kMessageNoITunes;
+    case kToolExitLostAfterAdd:
+      return kMessageLostDuringAdd;
+    case kToolExitRecordNotWritten:
+      return kMessageRecordNotWritten;
+    default:
+      return nullptr;
+  }
+}
+
 const char* BackupRunner::StopMessage(const ProcessOutcome& outcome) {
   if (!outcome.started) return kMessageNoTool;
   switch (outcome.exit_code) {
     case kToolExitNoITunes:
-    case kToolExitLostAfterAdd:  // the tool finds what iTunes took when the row is retried
       return kMessageNoITunes;
+    case kToolExitLostAfterAdd:  // the tool finds what iTunes took when the row is retried
+      return kMessageLostDuringAdd;
+    case kToolExitRecordNotWritten:
+      return kMessageRecordNotWritten;
     case kToolExitCopySettingOff:
       return kMessageCopySettingOff;
     case kToolExitNoSuchFile:

@@ -2,6 +2,7 @@
 // after the last one the tool restores the iPod's playlists.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/media_table.h"
@@ -28,6 +29,9 @@ class BackupRunner {
   ProcessOutcome RunTool(const std::string& command_line);
   // The message that stops the run after a row's tool ended so, or nullptr to go on.
   const char* StopMessage(const ProcessOutcome& outcome);
+  // The message after the playlists step ended so, or nullptr when there is none to show.
+  static const char* PlaylistsMessage(const ProcessOutcome& outcome);
+  static bool FileIsInLibrary(std::uint32_t exit_code);
   bool ScanRootIsFolder();
   // The ends of a run: each reports a failed file first, then closes the progress window and
   // shows the main window again.

@@ -28,6 +28,12 @@ const char kMessageNoTool[] =
     "libinsert.exe を起動できませんでした。Tunesafe.exe と同じフォルダーに置いてください。";
 const char kMessageNoITunes[] =
     "iTunes に接続できませんでした。iTunes がインストールされているか確認してください。";
+const char kMessageLostDuringAdd[] =
+    "iTunes がファイルの追加中に応答しなくなりました。"
+    "iTunes を起動し直してから「PC(iTunes) へバックアップ開始」を押してください。";
+const char kMessageRecordNotWritten[] =
+    "%LOCALAPPDATA%\\Tunesafe に記録を書き込めませんでした。"
+    "このフォルダーに書き込めるようにしてから、もう一度お試しください。";
 const char kMessageUnreadable[] =
     "iPod本体から読み取れないデータが含まれていました。iTunesでバックアップ結果をご確認下さい。";
 const char kMessageUnknownError[] = "原因が特定できないエラーが生じました。処理を中止します。";

@@ -33,6 +33,8 @@ extern const char kStatusPlaylists[];
 extern const char kMessageAllDone[];
 extern const char kMessageNoTool[];
 extern const char kMessageNoITunes[];
+extern const char kMessageLostDuringAdd[];
+extern const char kMessageRecordNotWritten[];
 extern const char kMessageUnreadable[];
 extern const char kMessageUnknownError[];
 extern const char kMessageCopySettingOff[];

@@ -21,8 +21,16 @@ enum ToolExit : std::uint32_t {
   // iTunes took the file but stopped answering before the add was confirmed. The row stays:
   // a retry cannot add it twice, since the tool finds what an earlier try added.
   kToolExitLostAfterAdd = 5,
-  // The add was still in progress when the tool's time limit for this file ran out.
+  // The add was still in progress when the tool's time limit for this file ran out. iTunes may
+  // still finish it: the tool's record says so, and a retry completes that track.
   kToolExitAddTimedOut = 6,
+  // The file is in the library and recorded, but iTunes kept part of its history or tags
+  // locked past the tool's bound. The row is done: the record keeps the rest as pending, and the
+  // playlists step at the run's end (or any later hand-over of the file) sets it.
+  kToolExitHistoryPending = 7,
+  // The tool's record (%LOCALAPPDATA%\Tunesafe) could not be written, so the file would be
+  // added again by the next run. Nothing is counted as done: the row stays for the next run.
+  kToolExitRecordNotWritten = 8,
 };
 
 }  // namespace tunesafe

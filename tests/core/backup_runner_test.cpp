@@ -35,6 +35,12 @@ const std::string kNoTool = Message(
     "libinsert.exe を起動できませんでした。Tunesafe.exe と同じフォルダーに置いてください。");
 const std::string kNoITunes =
     Message("iTunes に接続できませんでした。iTunes がインストールされているか確認してください。");
+const std::string kLostDuringAdd = Message(
+    "iTunes がファイルの追加中に応答しなくなりました。"
+    "iTunes を起動し直してから「PC(iTunes) へバックアップ開始」を押してください。");
+const std::string kRecordNotWritten = Message(
+    "%LOCALAPPDATA%\\Tunesafe に記録を書き込めませんでした。"
+    "このフォルダーに書き込めるようにしてから、もう一度お試しください。");
 const std::string kUnreadable = Message(
     "iPod本体から読み取れないデータが含まれていました。iTunesでバックアップ結果をご確認下さい。");
 const std::string kUnknownError =
@@ -318,9 +324,12 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"NoITunes", ToolRun{true, kToolExitNoITunes}, true, false, kNoITunes, false},
         RowCase{"CopySettingOff", ToolRun{true, kToolExitCopySettingOff}, true, false,
                 kCopySettingOff, false},
-        RowCase{"LostAfterAdd", ToolRun{true, kToolExitLostAfterAdd}, true, false, kNoITunes,
-                false},
+        RowCase{"LostAfterAdd", ToolRun{true, kToolExitLostAfterAdd}, true, false,
+                kLostDuringAdd, false},
+        RowCase{"RecordNotWritten", ToolRun{true, kToolExitRecordNotWritten}, true, false,
+                kRecordNotWritten, false},
         RowCase{"AddTimedOut", ToolRun{true, kToolExitAddTimedOut}, true, false, "", true},
+        RowCase{"HistoryPending", ToolRun{true, kToolExitHistoryPending}, true, false, "", false},
         RowCase{"Crashed", ToolRun{true, 0xC0000005u}, true, false, "", true},
         RowCase{"WaitFailed", ToolRun{true, 0, true}, true, false, "", true},
         RowCase{"ToolMissing", ToolRun{false}, true, false, kNoTool, false}),
@@ -410,7 +419,15 @@ INSTANTIATE_TEST_SUITE_P(
         PlaylistsCase{"Crashed", ToolRun{true, 0xC0000005u}, kUnreadableEnd},
         PlaylistsCase{"WaitFailed", ToolRun{true, 0, true}, kUnreadableEnd},
         PlaylistsCase{"NoITunes", ToolRun{true, kToolExitNoITunes}, kNoITunesEnd},
-        PlaylistsCase{"LostAfterAdd", ToolRun{true, kToolExitLostAfterAdd}, kNoITunesEnd},
+        PlaylistsCase{"LostAfterAdd",
+                      ToolRun{true, kToolExitLostAfterAdd},
+                      {"Beep", kLostDuringAdd, "Beep", "Close", "SetVisible 1"}},
+        PlaylistsCase{"RecordNotWritten",
+                      ToolRun{true, kToolExitRecordNotWritten},
+                      {"Beep", kRecordNotWritten, "Beep", "Close", "SetVisible 1"}},
+        PlaylistsCase{"HistoryPending",
+                      ToolRun{true, kToolExitHistoryPending},
+                      {"Beep", "Close", "SetVisible 1"}},
         PlaylistsCase{
             "ToolMissing", ToolRun{false}, {"Beep", kNoTool, "Beep", "Close", "SetVisible 1"}},
         PlaylistsCase{"Cancelled",

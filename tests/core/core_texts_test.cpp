@@ -51,6 +51,18 @@ const TextBytes kCoreTexts[] = {
      "69 54 75 6e 65 73 20 82 c9 90 da 91 b1 82 c5 82 ab 82 dc 82 b9 82 f1 82 c5 82 b5 82 "
      "bd 81 42 69 54 75 6e 65 73 20 82 aa 83 43 83 93 83 58 83 67 81 5b 83 8b 82 b3 82 ea "
      "82 c4 82 a2 82 e9 82 a9 8a 6d 94 46 82 b5 82 c4 82 ad 82 be 82 b3 82 a2 81 42"},
+    {"kMessageLostDuringAdd", kMessageLostDuringAdd,
+     "69 54 75 6e 65 73 20 82 aa 83 74 83 40 83 43 83 8b 82 cc 92 c7 89 c1 92 86 82 c9 89 "
+     "9e 93 9a 82 b5 82 c8 82 ad 82 c8 82 e8 82 dc 82 b5 82 bd 81 42 69 54 75 6e 65 73 20 "
+     "82 f0 8b 4e 93 ae 82 b5 92 bc 82 b5 82 c4 82 a9 82 e7 81 75 50 43 28 69 54 75 6e 65 "
+     "73 29 20 82 d6 83 6f 83 62 83 4e 83 41 83 62 83 76 8a 4a 8e 6e 81 76 82 f0 89 9f 82 "
+     "b5 82 c4 82 ad 82 be 82 b3 82 a2 81 42"},
+    {"kMessageRecordNotWritten", kMessageRecordNotWritten,
+     "25 4c 4f 43 41 4c 41 50 50 44 41 54 41 25 5c 54 75 6e 65 73 61 66 65 20 82 c9 8b 4c "
+     "98 5e 82 f0 8f 91 82 ab 8d 9e 82 df 82 dc 82 b9 82 f1 82 c5 82 b5 82 bd 81 42 82 b1 "
+     "82 cc 83 74 83 48 83 8b 83 5f 81 5b 82 c9 8f 91 82 ab 8d 9e 82 df 82 e9 82 e6 82 a4 "
+     "82 c9 82 b5 82 c4 82 a9 82 e7 81 41 82 e0 82 a4 88 ea 93 78 82 a8 8e 8e 82 b5 82 ad "
+     "82 be 82 b3 82 a2 81 42"},
     {"kMessageUnreadable", kMessageUnreadable,
      "69 50 6f 64 96 7b 91 cc 82 a9 82 e7 93 c7 82 dd 8e e6 82 ea 82 c8 82 a2 83 66 81 5b "
      "83 5e 82 aa 8a dc 82 dc 82 ea 82 c4 82 a2 82 dc 82 b5 82 bd 81 42 69 54 75 6e 65 73 "
