@@ -1,5 +1,7 @@
 #include "libinsert/import_record.h"
 
+#include <windows.h>
+
 #include "libinsert/device_path.h"
 #include "libinsert/local_data.h"
 #include "libinsert/wide_text.h"
@@ -17,9 +19,89 @@ std::uint64_t Fnv(const std::string& text) {
   return hash;
 }
 
-// An entry reads "<key>\n<iTunes persistent id, 16 hex digits>\n".
-std::string EntryText(const std::string& key, std::uint64_t id) {
-  return key + "\n" + Hex16(id) + "\n";
+// An entry reads "<key>\n<iTunes persistent id, 16 hex digits>\n", then optionally
+// "adding <size>\n" and "pending <step> <step>...\n".
+std::string EntryText(const std::string& key, const ImportEntry& entry) {
+  std::string text = key + "\n" + Hex16(entry.itunes_id) + "\n";
+  if (entry.adding_size) text += "adding " + std::to_string(*entry.adding_size) + "\n";
+  if (!entry.pending.empty()) {
+    text += "pending";
+    for (const std::string& step : entry.pending) text += " " + step;
+    text += "\n";
+  }
+  return text;
+}
+
+std::optional<std::uint64_t> ParseHex16(const std::string& text) {
+  if (text.size() != 16) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    int digit;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else {
+      return std::nullopt;
+    }
+    value = value << 4 | static_cast<std::uint64_t>(digit);
+  }
+  return value;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  if (start != text.size()) lines.clear();  // a last line without its end: cut short
+  return lines;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) words.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return words;
+}
+
+std::optional<ImportEntry> ParseEntry(const std::string& key, const std::string& text) {
+  const std::vector<std::string> lines = Lines(text);
+  if (lines.size() < 2 || lines[0] != key) return std::nullopt;
+  const std::optional<std::uint64_t> id = ParseHex16(lines[1]);
+  if (!id) return std::nullopt;
+  ImportEntry entry;
+  entry.itunes_id = *id;
+  for (size_t i = 2; i < lines.size(); ++i) {
+    const std::vector<std::string> words = Words(lines[i]);
+    if (words.size() == 2 && words[0] == "adding" &&
+        words[1].find_first_not_of("0123456789") == std::string::npos && words[1].size() <= 19) {
+      entry.adding_size = std::stoull(words[1]);
+    } else if (!words.empty() && words[0] == "pending") {
+      entry.pending.assign(words.begin() + 1, words.end());
+    } else {
+      return std::nullopt;
+    }
+  }
+  return entry;
+}
+
+std::wstring Sharded(const std::wstring& folder, const std::string& hash) {
+  // 256 shard folders keep each folder small: looking up a missing name in a folder of tens of
+  // thousands of entries is slow where names are matched without case by a scan.
+  return folder + L"\\" + std::wstring(hash.begin(), hash.begin() + 2) + L"\\" +
+         std::wstring(hash.begin(), hash.end());
+}
+
+bool WriteEntryFile(const std::wstring& path, const std::string& text) {
+  return MakeFolders(path.substr(0, path.find_last_of(L'\\'))) && WriteFileAtomically(path, text);
 }
 
 }  // namespace
@@ -49,41 +131,41 @@ std::string KeyOfIpodTrack(const itdb::Track& track) {
 ImportRecord::ImportRecord(std::wstring folder) : folder_(std::move(folder)) {}
 
 std::wstring ImportRecord::EntryPath(const std::string& key) const {
-  const std::string hash = Hex16(Fnv(key));
-  // 256 shard folders keep each folder small: looking up a missing name in a folder of tens of
-  // thousands of entries is slow where names are matched without case by a scan.
-  return folder_ + L"\\imported\\" + std::wstring(hash.begin(), hash.begin() + 2) + L"\\" +
-         std::wstring(hash.begin(), hash.end());
+  return Sharded(folder_ + L"\\imported", Hex16(Fnv(key)));
 }
 
-std::optional<std::uint64_t> ImportRecord::Find(const std::string& key) const {
+std::wstring ImportRecord::ClaimPath(std::uint64_t itunes_id) const {
+  return Sharded(folder_ + L"\\claimed", Hex16(itunes_id));
+}
+
+std::optional<ImportEntry> ImportRecord::Find(const std::string& key) const {
   if (folder_.empty()) return std::nullopt;
   const std::optional<std::string> text = ReadWholeFile(EntryPath(key));
-  if (!text || text->size() != key.size() + 18 || text->compare(0, key.size(), key) != 0 ||
-      (*text)[key.size()] != '\n' || text->back() != '\n') {
-    return std::nullopt;
-  }
-  std::uint64_t id = 0;
-  for (size_t i = key.size() + 1; i < text->size() - 1; ++i) {
-    const char c = (*text)[i];
-    int digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else {
-      return std::nullopt;
-    }
-    id = id << 4 | static_cast<std::uint64_t>(digit);
-  }
-  return id;
+  if (!text) return std::nullopt;
+  return ParseEntry(key, *text);
 }
 
-bool ImportRecord::Store(const std::string& key, std::uint64_t itunes_persistent_id) const {
+bool ImportRecord::Store(const std::string& key, const ImportEntry& entry) const {
+  if (folder_.empty()) return false;
+  // The claim first: an entry is never there without the claim that keeps its track from
+  // being taken for another iPod track.
+  if (entry.itunes_id != 0 && !WriteEntryFile(ClaimPath(entry.itunes_id), key + "\n")) {
+    return false;
+  }
+  return WriteEntryFile(EntryPath(key), EntryText(key, entry));
+}
+
+bool ImportRecord::Remove(const std::string& key) const {
   if (folder_.empty()) return false;
   const std::wstring path = EntryPath(key);
-  return MakeFolders(path.substr(0, path.find_last_of(L'\\'))) &&
-         WriteFileAtomically(path, EntryText(key, itunes_persistent_id));
+  return DeleteFileW(path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND ||
+         GetLastError() == ERROR_PATH_NOT_FOUND;
+}
+
+bool ImportRecord::ClaimedByOther(std::uint64_t itunes_id, const std::string& key) const {
+  if (folder_.empty()) return false;
+  const std::optional<std::string> owner = ReadWholeFile(ClaimPath(itunes_id));
+  return owner && *owner != key + "\n";
 }
 
 }  // namespace libinsert

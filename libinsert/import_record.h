@@ -1,13 +1,20 @@
 // What the tool has imported: for each iPod track, the persistent id of the iTunes track it
-// became. Each entry is a small file of its own under %LOCALAPPDATA%\Tunesafe\imported, written
-// to a temporary name and renamed into place, so a crash mid-write never touches another entry
-// and leaves this one either whole or absent. An entry that does not read back whole (damaged
-// on disk) counts as absent: the track is then looked for by its tags, never added blindly.
+// became, an add that was handed to iTunes but not yet seen to finish, and the fields of its
+// history that iTunes has not yet taken. Each entry is a small file of its own under
+// %LOCALAPPDATA%\Tunesafe\imported, written to a temporary name and renamed into place, so a
+// crash mid-write never touches another entry and leaves this one either whole or absent. An
+// entry that does not read back whole (damaged on disk) counts as absent: the track is then
+// looked for by its tags, never added blindly.
+//
+// Beside the entries, %LOCALAPPDATA%\Tunesafe\claimed holds one file per iTunes track that an
+// import recorded, naming the iPod track it belongs to: a track that any import took is never
+// taken as "the same" as another iPod track.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "itdb/itunes_db.h"
 
@@ -23,18 +30,40 @@ std::string KeyOfIpodTrack(const itdb::Track& track);
 // root: "iPod_Control\Music\F00\ABCD.mp3".
 std::wstring PathOfLocation(const std::u16string& location);
 
+struct ImportEntry {
+  // The iTunes track the file became; 0 while an add is pending.
+  std::uint64_t itunes_id = 0;
+  // An AddFile was sent and its track was not seen: iTunes may have finished it after the tool
+  // stopped asking. Holds the file's size at that time, which the new track shows until its
+  // tags are written.
+  std::optional<unsigned long long> adding_size;
+  // The restore steps (history and tags) iTunes has not taken yet, by name.
+  std::vector<std::string> pending;
+};
+
 class ImportRecord {
  public:
-  // The record in `folder` (the tool's data folder); an empty folder keeps no record.
+  // The record in `folder` (the tool's data folder); an empty folder keeps no record, and every
+  // Store then fails.
   explicit ImportRecord(std::wstring folder);
 
-  std::optional<std::uint64_t> Find(const std::string& key) const;
-  bool Store(const std::string& key, std::uint64_t itunes_persistent_id) const;
+  std::optional<ImportEntry> Find(const std::string& key) const;
+  // Writes the entry and, when it names an iTunes track, that track's claim. False when either
+  // could not be written.
+  bool Store(const std::string& key, const ImportEntry& entry) const;
+  // Takes the entry away (an add that was undone); true when none is left.
+  bool Remove(const std::string& key) const;
+
+  // True when an import recorded the iTunes track `itunes_id` for an iPod track other than
+  // `key`'s.
+  bool ClaimedByOther(std::uint64_t itunes_id, const std::string& key) const;
 
   // Where the entry of `key` lives (tests damage it).
   std::wstring EntryPath(const std::string& key) const;
 
  private:
+  std::wstring ClaimPath(std::uint64_t itunes_id) const;
+
   std::wstring folder_;
 };
 

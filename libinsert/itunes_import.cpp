@@ -13,6 +13,7 @@
 #include "libinsert/itunes_session.h"
 #include "libinsert/library_tracks.h"
 #include "libinsert/local_data.h"
+#include "libinsert/restore_steps.h"
 #include "libinsert/wide_text.h"
 
 namespace libinsert {
@@ -22,12 +23,32 @@ using namespace tunesafe;
 
 // The file in hand and what the iPod's database says about it.
 struct FileToImport {
-  std::wstring path;  // full
+  std::wstring path;  // full, with long names
   unsigned long long size = 0;
   std::wstring device_root;         // empty when the file is not on an iPod
   std::optional<itdb::Track> ipod;  // the database's track of the file
   std::string key;                  // its key in the import record
 };
+
+// A path of any length as the file functions take it, back in its plain form.
+std::wstring WithoutExtendedPrefix(const std::wstring& path) {
+  if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + path.substr(8);
+  if (path.rfind(L"\\\\?\\", 0) == 0) return path.substr(4);
+  return path;
+}
+
+// The path with every 8.3 alias in it expanded: a name outside the ANSI code page reaches the
+// tool by its alias, and iTunes and the database know it by its long name.
+std::wstring LongPathOf(const std::wstring& full) {
+  const std::wstring extended = ExtendedLengthPath(full);
+  const DWORD needed = GetLongPathNameW(extended.c_str(), nullptr, 0);
+  if (needed == 0) return full;
+  std::wstring long_path(needed, L'\0');
+  const DWORD length = GetLongPathNameW(extended.c_str(), long_path.data(), needed);
+  if (length == 0 || length >= needed) return full;
+  long_path.resize(length);
+  return WithoutExtendedPrefix(long_path);
+}
 
 // iTunes runs in its own process with its own current folder, so a relative path is made full
 // here. Empty when the path names no file.
@@ -45,7 +66,7 @@ std::wstring FullPathOfFile(const std::string& path) {
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return {};
   }
-  return full;
+  return LongPathOf(full);
 }
 
 FileToImport Describe(const std::wstring& full_path, const std::wstring& data_folder) {
@@ -73,96 +94,162 @@ int ExitBeforeAdd(const AutomationError& error) {
 }
 
 // After AddFile iTunes may have taken the file: a lost connection is told apart, and the
-// retry finds through the record or the tags what this try added.
+// retry finds through the record what this try added.
 int ExitAfterAdd(const AutomationError& error) {
   return IsConnectionLost(error.Result()) ? kToolExitLostAfterAdd : kToolExitImportFailed;
 }
 
-// True when the file's track is in the library already: recorded by an earlier import and
-// still there with the file's size, or a track of the same identity (which is then recorded).
-bool AlreadyInLibrary(IDispatch* application, IDispatch* library, const FileToImport& file,
-                      const ImportRecord& record) {
-  if (const std::optional<PersistentId> recorded = record.Find(file.key)) {
-    if (LibraryHoldsTrack(library, *recorded, file.size)) return true;
-  }
-  if (!file.ipod || file.ipod->title.empty()) return false;
-  const std::optional<PersistentId> same = FindSameTrack(application, library, *file.ipod);
-  if (!same) return false;
-  record.Store(file.key, *same);
-  return true;
-}
-
-// iTunes adds files in the background: AddFile hands back an operation status that reports
-// InProgress until the add has finished; its Tracks then hold what was added. The wait is
-// bounded by AddTimeLimit. On kToolExitAdded, `added` is the new track.
-int AddAndWait(IDispatch* library, const FileToImport& file, const ImportTimings& timings,
-               Object* added) {
-  Object status;
-  try {
-    status = CallWithText(library, L"AddFile", file.path);
-  } catch (const AutomationError& error) {
-    // Calls refused as busy were never carried out.
-    if (IsCallRejected(error.Result())) return kToolExitNoITunes;
-    return ExitAfterAdd(error);
-  }
-  if (!status) return kToolExitImportFailed;
-  try {
-    const auto give_up = std::chrono::steady_clock::now() + AddTimeLimit(file.size, timings);
-    while (GetBool(status.Get(), L"InProgress")) {
-      if (std::chrono::steady_clock::now() >= give_up) return kToolExitAddTimedOut;
-      Sleep(static_cast<DWORD>(timings.poll_interval.count()));
-    }
-    const Object tracks = GetObject(status.Get(), L"Tracks");
-    if (!tracks || GetLong(tracks.Get(), L"Count") < 1) return kToolExitImportFailed;
-    *added = ItemAt(tracks.Get(), 1);
-    return *added ? kToolExitAdded : kToolExitImportFailed;
-  } catch (const AutomationError& error) {
-    return ExitAfterAdd(error);
-  }
-}
-
 // True when the track plays the file where it was added from: iTunes did not copy it into
-// its own folder (its copy setting is off), and the song would go with the iPod.
+// its own folder, and the song would go with the iPod.
 bool PlaysFromDevice(const std::wstring& location, const FileToImport& file) {
   if (!file.device_root.empty()) return IsBelow(location, file.device_root);
   return FoldAscii(location) == FoldAscii(file.path);
 }
 
-int Import(IDispatch* application, const ReachedSignal& reached, const FileToImport& file,
-           const ImportRecord& record, const ImportTimings& timings) {
-  Object library;
-  try {
-    library = GetObject(application, L"LibraryPlaylist");
-    if (!library) return kToolExitNoITunes;
-    reached();
-    if (AlreadyInLibrary(application, library.Get(), file, record)) return kToolExitAdded;
-  } catch (const AutomationError& error) {
-    return ExitBeforeAdd(error);
+// One import's conversation with iTunes.
+class Importer {
+ public:
+  Importer(IDispatch* application, const SessionSignals& signals, const FileToImport& file,
+           const ImportRecord& record, const ImportTimings& timings)
+      : application_(application),
+        signals_(signals),
+        file_(file),
+        record_(record),
+        timings_(timings) {}
+
+  int Run() {
+    Object library;
+    std::optional<ImportEntry> entry;
+    try {
+      library = GetObject(application_, L"LibraryPlaylist");
+      if (!library) return kToolExitNoITunes;
+      signals_.reached();
+      entry = record_.Find(file_.key);
+      // An earlier import's track, still in the library: only what it left pending is done.
+      if (entry && entry->itunes_id != 0) {
+        if (Object track = TrackById(library.Get(), entry->itunes_id)) {
+          return Complete(track.Get(), entry->itunes_id, entry->pending);
+        }
+      }
+      // An earlier try handed the file over and lost sight of the add: iTunes finished it, or
+      // never took it.
+      if (entry && entry->adding_size) {
+        LostAdd lost;
+        if (file_.ipod) lost.names.push_back(Wide(file_.ipod->title));
+        lost.names.push_back(BaseName(file_.path));
+        lost.size = *entry->adding_size;
+        if (file_.ipod) lost.duration_ms = static_cast<long>(file_.ipod->length_ms);
+        if (Object track = FindLostAdd(application_, library.Get(), lost, record_, file_.key)) {
+          const PersistentId id = PersistentIdOf(application_, track.Get());
+          return Complete(track.Get(), id, AllRestoreSteps());
+        }
+      }
+      // The user's own track of the same song, added before: recorded, and left as it is.
+      if (file_.ipod && !file_.ipod->title.empty()) {
+        if (const std::optional<PersistentId> same =
+                FindSameTrack(application_, library.Get(), *file_.ipod, record_, file_.key)) {
+          return Store(ImportEntry{*same, std::nullopt, {}}) ? kToolExitAdded
+                                                             : kToolExitRecordNotWritten;
+        }
+      }
+    } catch (const AutomationError& error) {
+      return ExitBeforeAdd(error);
+    }
+    return Add(library.Get());
   }
 
-  Object track;
-  const int added = AddAndWait(library.Get(), file, timings, &track);
-  library.Reset();
-  if (added != kToolExitAdded) return added;
-  try {
-    if (PlaysFromDevice(GetText(track.Get(), L"Location"), file)) {
-      CallVoid(track.Get(), L"Delete");
-      return kToolExitCopySettingOff;
-    }
-    record.Store(file.key, PersistentIdOf(application, track.Get()));
-  } catch (const AutomationError& error) {
-    return ExitAfterAdd(error);
-  }
-  if (file.ipod) {
-    // The file is in the library and recorded: a history that cannot be set does not undo that.
+ private:
+  bool Store(const ImportEntry& entry) const { return record_.Store(file_.key, entry); }
+
+  // The file goes to iTunes. The record says so first, so that whatever happens to this try,
+  // the next one looks for what iTunes added before it adds the file again.
+  int Add(IDispatch* library) {
+    long tracks_before = 0;
     try {
-      RestoreHistory(track.Get(), *file.ipod);
-      RestoreMissingTags(track.Get(), *file.ipod, BaseName(file.path));
-    } catch (const AutomationError&) {
+      tracks_before = LibraryTrackCount(library);
+    } catch (const AutomationError& error) {
+      return ExitBeforeAdd(error);
+    }
+    if (!Store(ImportEntry{0, file_.size, {}})) return kToolExitRecordNotWritten;
+    signals_.add_sent();
+    Object track;
+    const int added = AddAndWait(library, &track);
+    if (added != kToolExitAdded) return added;
+    try {
+      // AddFile of a file that is already a track's location hands back that track: a track
+      // the user added from the iPod before. It is the user's: kept, recorded, left as it is.
+      const bool created = LibraryTrackCount(library) > tracks_before;
+      const PersistentId id = PersistentIdOf(application_, track.Get());
+      if (PlaysFromDevice(GetText(track.Get(), L"Location"), file_)) {
+        if (!created) {
+          return Store(ImportEntry{id, std::nullopt, {}}) ? kToolExitAdded
+                                                          : kToolExitRecordNotWritten;
+        }
+        CallVoid(track.Get(), L"Delete");
+        record_.Remove(file_.key);
+        return kToolExitCopySettingOff;
+      }
+      return Complete(track.Get(), id, AllRestoreSteps());
+    } catch (const AutomationError& error) {
+      return ExitAfterAdd(error);
     }
   }
-  return kToolExitAdded;
-}
+
+  // iTunes adds files in the background: AddFile hands back an operation status that reports
+  // InProgress until the add has finished; its Tracks then hold what was added. The wait is
+  // bounded by AddTimeLimit. On kToolExitAdded, `added` is the new track.
+  int AddAndWait(IDispatch* library, Object* added) {
+    Object status;
+    try {
+      status = CallWithText(library, L"AddFile", file_.path);
+    } catch (const AutomationError& error) {
+      return ExitAfterAdd(error);
+    }
+    if (!status) return kToolExitImportFailed;
+    try {
+      const auto give_up = std::chrono::steady_clock::now() + AddTimeLimit(file_.size, timings_);
+      while (GetBool(status.Get(), L"InProgress")) {
+        if (std::chrono::steady_clock::now() >= give_up) return kToolExitAddTimedOut;
+        Sleep(static_cast<DWORD>(timings_.poll_interval.count()));
+      }
+      const Object tracks = GetObject(status.Get(), L"Tracks");
+      if (!tracks || GetLong(tracks.Get(), L"Count") < 1) return kToolExitImportFailed;
+      *added = ItemAt(tracks.Get(), 1);
+      return *added ? kToolExitAdded : kToolExitImportFailed;
+    } catch (const AutomationError& error) {
+      return ExitAfterAdd(error);
+    }
+  }
+
+  // The file's track is `id`: recorded with `steps` pending, then each step set; what iTunes
+  // still refuses stays pending in the record.
+  int Complete(IDispatch* track, PersistentId id, std::vector<std::string> steps) {
+    if (!file_.ipod) steps.clear();  // the database knows nothing more of the file
+    if (!Store(ImportEntry{id, std::nullopt, steps})) return kToolExitRecordNotWritten;
+    if (steps.empty()) return kToolExitAdded;
+    std::vector<std::string> pending;
+    try {
+      pending = RunRestoreSteps(track, *file_.ipod, BaseName(file_.path), steps,
+                                std::chrono::steady_clock::now() + timings_.lock_wait);
+    } catch (const AutomationError& error) {
+      return ExitAfterAdd(error);  // the record keeps every step pending
+    }
+    if (!Store(ImportEntry{id, std::nullopt, pending})) return kToolExitRecordNotWritten;
+    return pending.empty() ? kToolExitAdded : kToolExitHistoryPending;
+  }
+
+  static long LibraryTrackCount(IDispatch* library) {
+    const Object tracks = GetObject(library, L"Tracks");
+    if (!tracks) throw AutomationError(E_FAIL);
+    return GetLong(tracks.Get(), L"Count");
+  }
+
+  IDispatch* application_;
+  const SessionSignals& signals_;
+  const FileToImport& file_;
+  const ImportRecord& record_;
+  const ImportTimings& timings_;
+};
 
 }  // namespace
 
@@ -174,14 +261,17 @@ std::chrono::milliseconds AddTimeLimit(unsigned long long size, const ImportTimi
 int ImportFile(const std::string& path, const ImportTimings& timings) {
   const std::wstring full_path = FullPathOfFile(path);
   if (full_path.empty()) return kToolExitNoSuchFile;
+  // Without its record the tool cannot tell a file it added from a new one: nothing is sent.
   const std::wstring data_folder = DataFolder();
+  if (data_folder.empty()) return kToolExitRecordNotWritten;
   const FileToImport file = Describe(full_path, data_folder);
   const ImportRecord record(data_folder);
+  const auto work_limit = AddTimeLimit(file.size, timings) + timings.lock_wait + timings.call_slack;
   // Copies: a thread given up on may outlive this call.
   return RunWithITunes(
-      timings.connect_limit,
-      [file, record, timings](IDispatch* application, const ReachedSignal& reached) {
-        return Import(application, reached, file, record, timings);
+      timings.connect_limit, work_limit,
+      [file, record, timings](IDispatch* application, const SessionSignals& signals) {
+        return Importer(application, signals, file, record, timings).Run();
       });
 }
 

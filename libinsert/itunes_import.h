@@ -22,13 +22,22 @@ struct ImportTimings {
   std::chrono::milliseconds poll_interval = std::chrono::milliseconds(50);
   std::chrono::milliseconds add_floor = kAddTimeFloor;
   std::chrono::milliseconds add_per_megabyte = kAddTimePerMegabyte;
+  // How long after an add the history is tried against a track iTunes keeps locked: iTunes
+  // locks a new track for about half a second, longer for big files; what is still locked then
+  // is left pending for a later call.
+  std::chrono::milliseconds lock_wait = std::chrono::seconds(15);
+  // Time for the calls around the add (looking the file up, recording it) within the limit of
+  // the whole call: an iTunes that hangs mid-call is given up after the add's limit, the lock
+  // wait and this.
+  std::chrono::milliseconds call_slack = std::chrono::minutes(2);
 };
 
 // The limit for adding a file of `size` bytes.
 std::chrono::milliseconds AddTimeLimit(unsigned long long size, const ImportTimings& timings);
 
-// Adds the file named by `path` (ANSI code page) and returns once iTunes has finished adding
-// it, or once it is found already in the library. The result is a tunesafe::ToolExit.
+// Adds the file named by `path` (ANSI code page; an 8.3 alias is taken by its long name) and
+// returns once iTunes has finished adding it, or once it is found already in the library, its
+// history restored or left pending. The result is a tunesafe::ToolExit.
 int ImportFile(const std::string& path, const ImportTimings& timings = {});
 
 }  // namespace libinsert

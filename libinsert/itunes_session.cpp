@@ -15,16 +15,14 @@
 namespace libinsert {
 namespace {
 
+using tunesafe::kToolExitLostAfterAdd;
 using tunesafe::kToolExitNoITunes;
 
-// What the working thread tells the waiting one: iTunes answered, and the final result.
+// What the working thread tells the waiting one: how far it got, and the final result.
 class Progress {
  public:
-  void MarkReached() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    reached_ = true;
-    changed_.notify_all();
-  }
+  void MarkReached() { Mark(&reached_); }
+  void MarkAddSent() { Mark(&add_sent_); }
   void Finish(int result) {
     std::lock_guard<std::mutex> lock(mutex_);
     result_ = result;
@@ -36,15 +34,31 @@ class Progress {
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, limit, [this] { return reached_ || finished_; });
   }
+  // False when the work has not ended within `limit`.
+  bool WaitFinished(std::chrono::milliseconds limit) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, limit, [this] { return finished_; });
+  }
   int Result() {
     std::lock_guard<std::mutex> lock(mutex_);
     return result_;
   }
+  bool AddSent() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return add_sent_;
+  }
 
  private:
+  void Mark(bool* flag) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    *flag = true;
+    changed_.notify_all();
+  }
+
   std::mutex mutex_;
   std::condition_variable changed_;
   bool reached_ = false;
+  bool add_sent_ = false;
   bool finished_ = false;
   int result_ = kToolExitNoITunes;
 };
@@ -66,8 +80,8 @@ ComPtr<IDispatch> ConnectToITunes(std::chrono::steady_clock::time_point give_up)
 
 }  // namespace
 
-int RunWithITunes(std::chrono::milliseconds connect_limit,
-                  std::function<int(IDispatch* application, const ReachedSignal& reached)> work) {
+int RunWithITunes(std::chrono::milliseconds connect_limit, std::chrono::milliseconds work_limit,
+                  std::function<int(IDispatch* application, const SessionSignals& signals)> work) {
   auto progress = std::make_shared<Progress>();
   std::thread worker([progress, connect_limit, work = std::move(work)] {
     const auto give_up = std::chrono::steady_clock::now() + connect_limit;
@@ -75,11 +89,13 @@ int RunWithITunes(std::chrono::milliseconds connect_limit,
     if (!apartment.Entered()) return progress->Finish(kToolExitNoITunes);
     const ComPtr<IDispatch> application = ConnectToITunes(give_up);
     if (!application) return progress->Finish(kToolExitNoITunes);
-    progress->Finish(work(application.Get(), [&progress] { progress->MarkReached(); }));
+    const SessionSignals signals{[&progress] { progress->MarkReached(); },
+                                 [&progress] { progress->MarkAddSent(); }};
+    progress->Finish(work(application.Get(), signals));
   });
-  if (!progress->WaitReached(connect_limit)) {
+  if (!progress->WaitReached(connect_limit) || !progress->WaitFinished(work_limit)) {
     worker.detach();
-    return kToolExitNoITunes;
+    return progress->AddSent() ? kToolExitLostAfterAdd : kToolExitNoITunes;
   }
   worker.join();
   return progress->Result();

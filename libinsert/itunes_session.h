@@ -1,5 +1,5 @@
 // A conversation with iTunes: its application object, created on a thread of its own so that
-// the tool can give up on an iTunes that does not answer.
+// the tool can give up on an iTunes that does not answer, or that hangs in the middle of a call.
 #pragma once
 
 #include <objbase.h>
@@ -9,15 +9,22 @@
 
 namespace libinsert {
 
-// Tells the waiting thread that iTunes has answered a first call.
-using ReachedSignal = std::function<void()>;
+// What the working thread tells the waiting one as it goes.
+struct SessionSignals {
+  // iTunes has answered a first call: from now on the work's own limit applies.
+  std::function<void()> reached;
+  // A file was handed to iTunes (AddFile sent): iTunes may have taken it from now on.
+  std::function<void()> add_sent;
+};
 
 // Creates iTunes' application object (which starts iTunes when it is not running; an iTunes
 // still closing, or busy, is asked again) and runs `work` with it on a thread of its own.
-// Returns work's result, or kToolExitNoITunes when iTunes cannot be created or neither answered
-// (work calls its signal) nor ended within `connect_limit`. A thread given up on is left behind
-// and ends with the process.
-int RunWithITunes(std::chrono::milliseconds connect_limit,
-                  std::function<int(IDispatch* application, const ReachedSignal& reached)> work);
+// Returns work's result; kToolExitNoITunes when iTunes cannot be created or neither answered
+// (work signals `reached`) nor ended within `connect_limit`; and when the work, once iTunes was
+// reached, has not ended within `work_limit` (an iTunes that hangs mid-call):
+// kToolExitLostAfterAdd after `add_sent`, else kToolExitNoITunes. A thread given up on is left
+// behind and ends with the process.
+int RunWithITunes(std::chrono::milliseconds connect_limit, std::chrono::milliseconds work_limit,
+                  std::function<int(IDispatch* application, const SessionSignals& signals)> work);
 
 }  // namespace libinsert

@@ -1,6 +1,6 @@
 #include "libinsert/library_tracks.h"
 
-#include <algorithm>
+#include <cstdlib>
 
 #include "libinsert/wide_text.h"
 
@@ -9,12 +9,22 @@ namespace {
 
 // iTunes' Search field for song names.
 constexpr long kSearchSongNames = 5;
-// Candidates beyond this many are not looked at: a title shared by more tracks than this is
-// not one a duplicate check can settle anyway.
-constexpr long kMostCandidates = 200;
 
-void FillIfEmpty(IDispatch* track, const wchar_t* name, const std::u16string& value) {
-  if (!value.empty() && GetText(track, name).empty()) PutText(track, name, Wide(value));
+// The tracks Search finds for `text` among song names; empty when none matches.
+Object SearchSongNames(IDispatch* library_playlist, const std::wstring& text) {
+  return CallWithTextAndLong(library_playlist, L"Search", SearchText(text), kSearchSongNames);
+}
+
+bool IsLostAdd(IDispatch* application, IDispatch* candidate, const LostAdd& lost,
+               const ImportRecord& record, const std::string& key) {
+  if (TrackSize(candidate) != lost.size) return false;
+  if (lost.duration_ms != 0) {
+    const long seconds = GetLong(candidate, L"Duration");
+    if (seconds != 0 && std::labs(seconds * 1000 - lost.duration_ms) > kDurationToleranceMs) {
+      return false;
+    }
+  }
+  return !record.ClaimedByOther(PersistentIdOf(application, candidate), key);
 }
 
 }  // namespace
@@ -39,52 +49,75 @@ TrackIdentity IdentityOfIpodTrack(const itdb::Track& track) {
   return identity;
 }
 
-bool LibraryHoldsTrack(IDispatch* library_playlist, PersistentId id, unsigned long long size) {
+unsigned long long TrackSize(IDispatch* track) {
+  try {
+    const unsigned long high = static_cast<unsigned long>(GetLong(track, L"Size64High"));
+    const unsigned long low = static_cast<unsigned long>(GetLong(track, L"Size64Low"));
+    return static_cast<unsigned long long>(high) << 32 | low;
+  } catch (const AutomationError& error) {
+    // iTunes before the 64-bit sizes: Size alone, a 32-bit number.
+    if (error.Result() != DISP_E_UNKNOWNNAME && error.Result() != DISP_E_MEMBERNOTFOUND) throw;
+  }
+  return static_cast<unsigned long>(GetLong(track, L"Size"));
+}
+
+Object TrackById(IDispatch* library_playlist, PersistentId id) {
   const Object tracks = GetObject(library_playlist, L"Tracks");
-  if (!tracks) return false;
-  const Object track = ItemByPersistentId(tracks.Get(), id);
-  return track && static_cast<unsigned long long>(GetLong(track.Get(), L"Size")) == size;
+  if (!tracks) return Object();
+  return ItemByPersistentId(tracks.Get(), id);
+}
+
+std::wstring SearchText(const std::wstring& text) {
+  if (text.size() <= kMostSearchCharacters) return text;
+  size_t end = kMostSearchCharacters;
+  // A high surrogate whose low half would be cut off goes too.
+  if (text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF) --end;
+  const size_t blank = text.find_last_of(L' ', end);
+  if (blank != std::wstring::npos && blank > 0 && blank <= end) end = blank;
+  return text.substr(0, end);
 }
 
 std::optional<PersistentId> FindSameTrack(IDispatch* application, IDispatch* library_playlist,
-                                          const itdb::Track& track) {
+                                          const itdb::Track& track, const ImportRecord& record,
+                                          const std::string& key) {
   const TrackIdentity wanted = IdentityOfIpodTrack(track);
-  const Object found =
-      CallWithTextAndLong(library_playlist, L"Search", wanted.name, kSearchSongNames);
+  const Object found = SearchSongNames(library_playlist, wanted.name);
   if (!found) return std::nullopt;  // nothing matches
-  const long count = std::min(GetLong(found.Get(), L"Count"), kMostCandidates);
+  const long count = GetLong(found.Get(), L"Count");
   for (long i = 1; i <= count; ++i) {
     const Object candidate = ItemAt(found.Get(), i);
-    if (candidate && SameTrack(IdentityOfTrack(candidate.Get()), wanted)) {
-      return PersistentIdOf(application, candidate.Get());
-    }
+    if (!candidate || !SameTrack(IdentityOfTrack(candidate.Get()), wanted)) continue;
+    // A track that an import took for another iPod track is that track's, however alike.
+    const PersistentId id = PersistentIdOf(application, candidate.Get());
+    if (!record.ClaimedByOther(id, key)) return id;
   }
   return std::nullopt;
 }
 
-void RestoreHistory(IDispatch* track, const itdb::Track& ipod) {
-  if (ipod.rating != 0) PutLong(track, L"Rating", static_cast<long>(ipod.rating));
-  if (ipod.play_count != 0) PutLong(track, L"PlayedCount", static_cast<long>(ipod.play_count));
-  if (ipod.last_played != 0) {
-    PutDate(track, L"PlayedDate", itdb::OleDateFromMacTime(ipod.last_played));
+Object FindLostAdd(IDispatch* application, IDispatch* library_playlist, const LostAdd& lost,
+                   const ImportRecord& record, const std::string& key) {
+  for (const std::wstring& name : lost.names) {
+    if (name.empty()) continue;
+    const Object found = SearchSongNames(library_playlist, name);
+    if (!found) continue;
+    const long count = GetLong(found.Get(), L"Count");
+    for (long i = 1; i <= count; ++i) {
+      Object candidate = ItemAt(found.Get(), i);
+      if (candidate && GetText(candidate.Get(), L"Name") == name &&
+          IsLostAdd(application, candidate.Get(), lost, record, key)) {
+        return candidate;
+      }
+    }
   }
-  if (ipod.skip_count != 0) PutLong(track, L"SkippedCount", static_cast<long>(ipod.skip_count));
-  if (ipod.last_skipped != 0) {
-    PutDate(track, L"SkippedDate", itdb::OleDateFromMacTime(ipod.last_skipped));
+  // A name the tool cannot foresee (a tag the database does not know): every track, newest
+  // first. This happens only after an add was lost, so its cost is paid rarely.
+  const Object tracks = GetObject(library_playlist, L"Tracks");
+  if (!tracks) return Object();
+  for (long i = GetLong(tracks.Get(), L"Count"); i >= 1; --i) {
+    Object candidate = ItemAt(tracks.Get(), i);
+    if (candidate && IsLostAdd(application, candidate.Get(), lost, record, key)) return candidate;
   }
-}
-
-void RestoreMissingTags(IDispatch* track, const itdb::Track& ipod, const std::wstring& base_name) {
-  if (!ipod.title.empty() && GetText(track, L"Name") == base_name) {
-    PutText(track, L"Name", Wide(ipod.title));
-  }
-  FillIfEmpty(track, L"Artist", ipod.artist);
-  FillIfEmpty(track, L"Album", ipod.album);
-  FillIfEmpty(track, L"AlbumArtist", ipod.album_artist);
-  FillIfEmpty(track, L"Genre", ipod.genre);
-  if (ipod.track_number != 0 && GetLong(track, L"TrackNumber") == 0) {
-    PutLong(track, L"TrackNumber", static_cast<long>(ipod.track_number));
-  }
+  return Object();
 }
 
 }  // namespace libinsert

@@ -18,12 +18,22 @@
 #include "libinsert/library_tracks.h"
 #include "libinsert/local_data.h"
 #include "libinsert/playlist_record.h"
+#include "libinsert/restore_steps.h"
 #include "libinsert/wide_text.h"
 
 namespace libinsert {
 namespace {
 
 using namespace tunesafe;
+
+// How long the tracks that earlier imports left locked are tried again.
+constexpr std::chrono::seconds kPendingLockWait{15};
+
+// A record that could not be written ends the restore: what it made would be made again.
+struct RecordNotWritten {};
+
+// The whole restore's limit once iTunes answered: an iTunes that hangs mid-call is given up.
+constexpr std::chrono::minutes kPlaylistsWorkLimit{30};
 
 // An iPod playlist to bring back, with the record key of each entry in the iPod's order.
 struct IpodPlaylist {
@@ -71,20 +81,25 @@ class LibraryIndex {
     }
   }
 
-  // The track object of `id`, which Find gave.
+  // The track object of `id`, which Find gave or Holds confirmed.
   IDispatch* Track(PersistentId id) const { return tracks_.at(id).Get(); }
+  bool Holds(PersistentId id) const { return tracks_.count(id) != 0; }
 
   // The library track of the iPod's `track`: the one the import record names, if it is still
-  // there, else one of the same identity.
+  // there, else one of the same identity that no import took for another iPod track.
   std::optional<PersistentId> Find(const itdb::Track& track, const ImportRecord& record) const {
-    if (const std::optional<PersistentId> recorded = record.Find(KeyOfIpodTrack(track))) {
-      if (tracks_.count(*recorded) != 0) return recorded;
+    const std::string key = KeyOfIpodTrack(track);
+    const std::optional<ImportEntry> entry = record.Find(key);
+    if (entry && entry->itunes_id != 0 && tracks_.count(entry->itunes_id) != 0) {
+      return entry->itunes_id;
     }
     if (track.title.empty()) return std::nullopt;
     const TrackIdentity wanted = IdentityOfIpodTrack(track);
     const auto range = by_identity_.equal_range(IdentityText(wanted));
     for (auto it = range.first; it != range.second; ++it) {
-      if (SameTrack(it->second.first, wanted)) return it->second.second;
+      if (SameTrack(it->second.first, wanted) && !record.ClaimedByOther(it->second.second, key)) {
+        return it->second.second;
+      }
     }
     return std::nullopt;
   }
@@ -151,20 +166,48 @@ void RestoreOne(IDispatch* application, const LibraryIndex& index, IDispatch* so
   if (!name) name = FreeName(source, wanted.name);
   const Object created = CallWithText(application, L"CreatePlaylist", *name);
   if (!created) throw AutomationError(E_FAIL);
-  made->Store(wanted.record_name, MadePlaylist{*name, PersistentIdOf(application, created.Get())});
+  if (!made->Store(wanted.record_name,
+                   MadePlaylist{*name, PersistentIdOf(application, created.Get())})) {
+    throw RecordNotWritten();
+  }
   for (const PersistentId id : entries) CallWithObject(created.Get(), L"AddTrack", index.Track(id));
 }
 
-int Restore(IDispatch* application, const ReachedSignal& reached,
+// Sets what earlier imports of the iPod's tracks left pending (iTunes kept the new tracks
+// locked); true when nothing is left pending.
+bool CompletePending(const itdb::Database& database, const LibraryIndex& index,
+                     const ImportRecord& record) {
+  bool complete = true;
+  const auto give_up = std::chrono::steady_clock::now() + kPendingLockWait;
+  for (const itdb::Track& track : database.tracks) {
+    const std::string key = KeyOfIpodTrack(track);
+    const std::optional<ImportEntry> entry = record.Find(key);
+    if (!entry || entry->itunes_id == 0 || entry->pending.empty() ||
+        !index.Holds(entry->itunes_id)) {
+      continue;
+    }
+    const std::vector<std::string> pending =
+        RunRestoreSteps(index.Track(entry->itunes_id), track,
+                        BaseName(PathOfLocation(track.location)), entry->pending, give_up);
+    if (!record.Store(key, ImportEntry{entry->itunes_id, std::nullopt, pending})) {
+      throw RecordNotWritten();
+    }
+    complete = complete && pending.empty();
+  }
+  return complete;
+}
+
+int Restore(IDispatch* application, const SessionSignals& signals, const itdb::Database& database,
             const std::vector<IpodPlaylist>& wanted, const std::wstring& data_folder) {
   try {
     const Object library = GetObject(application, L"LibraryPlaylist");
     if (!library) return kToolExitNoITunes;
-    reached();
+    signals.reached();
     const Object library_tracks = GetObject(library.Get(), L"Tracks");
     if (!library_tracks) return kToolExitImportFailed;
     const ImportRecord record(data_folder);
     const LibraryIndex index(application, library_tracks.Get());
+    const bool history_complete = CompletePending(database, index, record);
     const Object source = GetObject(application, L"LibrarySource");
     if (!source) return kToolExitImportFailed;
     PlaylistRecord made(data_folder);
@@ -178,7 +221,9 @@ int Restore(IDispatch* application, const ReachedSignal& reached,
       if (entries.empty()) continue;  // none of its tracks is in the library
       RestoreOne(application, index, source.Get(), playlist, entries, &made);
     }
-    return kToolExitAdded;
+    return history_complete ? kToolExitAdded : kToolExitHistoryPending;
+  } catch (const RecordNotWritten&) {
+    return kToolExitRecordNotWritten;
   } catch (const AutomationError& error) {
     return IsConnectionLost(error.Result()) ? kToolExitNoITunes : kToolExitImportFailed;
   }
@@ -196,16 +241,17 @@ int RestorePlaylists(const std::string& scan_root, std::chrono::milliseconds con
   itdb::Database database;
   if (!ReadDeviceDatabase(device->root, &database)) return kToolExitAdded;  // nothing to restore
   std::vector<IpodPlaylist> wanted = PlaylistsToRestore(database);
-  if (wanted.empty()) return kToolExitAdded;
   const std::wstring data_folder = DataFolder();
+  if (data_folder.empty()) return kToolExitRecordNotWritten;
   // The database moves into the thread, which may outlive this call when iTunes never answers;
   // the entries point into its tracks, whose storage moves along.
   auto shared = std::make_shared<std::pair<itdb::Database, std::vector<IpodPlaylist>>>(
       std::move(database), std::move(wanted));
-  return RunWithITunes(connect_limit,
-                       [shared, data_folder](IDispatch* application, const ReachedSignal& reached) {
-                         return Restore(application, reached, shared->second, data_folder);
-                       });
+  return RunWithITunes(
+      connect_limit, kPlaylistsWorkLimit,
+      [shared, data_folder](IDispatch* application, const SessionSignals& signals) {
+        return Restore(application, signals, shared->first, shared->second, data_folder);
+      });
 }
 
 }  // namespace libinsert
