@@ -235,7 +235,8 @@ class Walker {
     std::string path;
     for (std::size_t i = 0; i + unit <= length; i += unit) {
       const std::uint32_t c = utf16 ? U16(text + i) : text[i];
-      if (c == 0 || c > 0x7E) return false;  // not a name this reader hands on
+      if (c == 0) break;           // a terminator some writers count in
+      if (c > 0x7E) return false;  // not a name this reader hands on
       path.push_back(static_cast<char>(c));
       if (path.size() > kMaxIthmbName * 4) return false;
     }
