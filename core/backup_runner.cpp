@@ -38,6 +38,8 @@ void BackupRunner::RunBackup() {
   // again until a new scan has cleared the table.
   const std::int32_t first_row = std::max<std::int32_t>(table_.HandedOver(), 0) + 1;
   if (first_row > row_count) {
+    // A run cancelled during its last file handed every row over without the playlists.
+    if (!table_.PlaylistsRestored()) return RestorePlaylistsOnly();
     alerts_.Beep();
     alerts_.Message(kMessageAllDone);
     return;
@@ -89,15 +91,51 @@ void BackupRunner::RunBackup() {
 
     // Every row has been handed over: the tool now puts the files into the iPod's playlists.
     progress_.SetStatus(kStatusPlaylists);
-    const ProcessOutcome outcome = RunTool(BuildPlaylistsCommandLine(fields_.ScanRoot()));
-    if (const char* message = PlaylistsMessage(outcome)) {
-      // The files are in the library all the same; only the playlists are missing.
-      alerts_.Beep();
-      alerts_.Message(message);
-    } else if (!FileIsInLibrary(outcome.exit_code)) {
-      error_mark_ = true;
-    }
+    RunPlaylists();
     End();
+  } catch (...) {
+    alerts_.Beep();
+    alerts_.Message(kMessageUnknownError);
+    progress_.Close();
+    fields_.SetVisible(true);
+  }
+}
+
+bool BackupRunner::RunPlaylists() {
+  const ProcessOutcome outcome = RunTool(BuildPlaylistsCommandLine(fields_.ScanRoot()));
+  if (const char* message = PlaylistsMessage(outcome)) {
+    // The files are in the library all the same; only the playlists are missing.
+    alerts_.Beep();
+    alerts_.Message(message);
+    return false;
+  }
+  if (!FileIsInLibrary(outcome.exit_code)) {
+    error_mark_ = true;
+    return false;
+  }
+  table_.SetPlaylistsRestored(true);
+  return true;
+}
+
+// The files are all in the library but the playlists are not: the run shows the progress
+// window for the playlists step alone, then one message for both.
+void BackupRunner::RestorePlaylistsOnly() {
+  error_mark_ = false;
+  try {
+    progress_.SetStatus(kStatusPlaylists);
+    progress_.SetRunFlag(1);
+    progress_.Show();
+    fields_.SetVisible(false);
+    const bool restored = RunPlaylists();
+    progress_.Close();
+    fields_.SetVisible(true);
+    if (restored) {
+      alerts_.Beep();
+      alerts_.Message(kMessageAllDone);
+    } else if (error_mark_) {
+      alerts_.Beep();
+      alerts_.Message(kMessageUnreadable);
+    }
   } catch (...) {
     alerts_.Beep();
     alerts_.Message(kMessageUnknownError);

@@ -27,6 +27,10 @@ class BackupRunner {
  private:
   // Starts one tool and waits for it; a failed wait sets the error mark and counts as ended.
   ProcessOutcome RunTool(const std::string& command_line);
+  // The playlists step; true when the playlists were restored (else its message was shown or
+  // the error mark set).
+  bool RunPlaylists();
+  void RestorePlaylistsOnly();
   // The message that stops the run after a row's tool ended so, or nullptr to go on.
   const char* StopMessage(const ProcessOutcome& outcome);
   // The message after the playlists step ended so, or nullptr when there is none to show.

@@ -53,6 +53,7 @@ void MediaTable::PrepareTable() {
 void MediaTable::ClearTable() {
   row_count_ = 0;
   handed_over_ = 0;
+  playlists_restored_ = false;
   // Every file row goes, not only those below the grid's row count: rows that a scan ended
   // by an error left behind must not show up beyond the row count of the next scan.
   if (rows_.size() > 1) rows_.resize(1);

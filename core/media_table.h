@@ -42,6 +42,10 @@ class MediaTable {
   // cleared; a backup run resumes after them. ClearTable sets it back to 0.
   std::int32_t HandedOver() const { return handed_over_; }
   void SetHandedOver(std::int32_t rows) { handed_over_ = rows; }
+  // The import tool restored the device's playlists after every row had been handed over;
+  // ClearTable sets it back to false.
+  bool PlaylistsRestored() const { return playlists_restored_; }
+  void SetPlaylistsRestored(bool restored) { playlists_restored_ = restored; }
 
  private:
   const CodePage& code_page_;
@@ -50,6 +54,7 @@ class MediaTable {
   std::int32_t fixed_rows_ = 1;
   std::int32_t row_count_ = 0;
   std::int32_t handed_over_ = 0;
+  bool playlists_restored_ = false;
 };
 
 }  // namespace tunesafe

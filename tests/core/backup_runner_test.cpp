@@ -207,7 +207,7 @@ TEST_F(BackupRunnerTest, CancelDuringTheFirstRowStopsAfterItsToolAndClosesTheWin
   EXPECT_TRUE(fields_.visible);
 }
 
-TEST_F(BackupRunnerTest, ACancelDuringTheLastRowRestoresNoPlaylist) {
+TEST_F(BackupRunnerTest, ACancelDuringTheLastRowLeavesThePlaylistsToTheNextStart) {
   launcher_.runs[5].user_presses_close = true;
   runner_.RunBackup();
   CallLog expected = Opening(3, 2);
@@ -219,6 +219,29 @@ TEST_F(BackupRunnerTest, ACancelDuringTheLastRowRestoresNoPlaylist) {
          {Tool(5), "SetRunFlag 0", "StepCounter movie -1", "Beep", "Close", "SetVisible 1"});
   EXPECT_EQ(log_, expected);
   EXPECT_EQ(table_.HandedOver(), 5);
+
+  // The next start finds no row left, yet the playlists were never restored: the playlists
+  // step runs alone, first failing (iTunes gone), then restoring, and one message says all
+  // is done. Only then is a start the plain all-done notice.
+  const CallLog playlists_only = {kRestoringPlaylists, "SetRunFlag 1", "Show", "SetVisible 0",
+                                  kPlaylists};
+  launcher_.runs[6].exit_code = kToolExitNoITunes;
+  log_.clear();
+  runner_.RunBackup();
+  CallLog failed = playlists_only;
+  Append(failed, {"Beep", kNoITunes, "Close", "SetVisible 1"});
+  EXPECT_EQ(log_, failed);
+
+  log_.clear();
+  runner_.RunBackup();
+  CallLog restored = playlists_only;
+  Append(restored, {"Close", "SetVisible 1", "Beep", kAllDone});
+  EXPECT_EQ(log_, restored);
+
+  log_.clear();
+  runner_.RunBackup();
+  EXPECT_EQ(log_, (CallLog{"Beep", kAllDone}));
+  EXPECT_EQ(launcher_.calls(), 5 + 2);
 }
 
 TEST_F(BackupRunnerTest, ARunAfterACancelResumesAtTheNextRowAndRestoresThePlaylists) {
@@ -324,8 +347,8 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"NoITunes", ToolRun{true, kToolExitNoITunes}, true, false, kNoITunes, false},
         RowCase{"CopySettingOff", ToolRun{true, kToolExitCopySettingOff}, true, false,
                 kCopySettingOff, false},
-        RowCase{"LostAfterAdd", ToolRun{true, kToolExitLostAfterAdd}, true, false,
-                kLostDuringAdd, false},
+        RowCase{"LostAfterAdd", ToolRun{true, kToolExitLostAfterAdd}, true, false, kLostDuringAdd,
+                false},
         RowCase{"RecordNotWritten", ToolRun{true, kToolExitRecordNotWritten}, true, false,
                 kRecordNotWritten, false},
         RowCase{"AddTimedOut", ToolRun{true, kToolExitAddTimedOut}, true, false, "", true},
@@ -401,9 +424,19 @@ TEST_P(PlaylistsEndTest, EndsTheRunWithTheRowsDone) {
   EXPECT_FALSE(progress_.shown);
   EXPECT_TRUE(fields_.visible);
 
+  // The next start is the all-done notice once the playlists were restored; else it tries the
+  // playlists again (the tool, told to by runs[7], now restores them).
   log_.clear();
   runner_.RunBackup();
-  EXPECT_EQ(log_, (CallLog{"Beep", kAllDone}));
+  const ToolRun& call = GetParam().call;
+  const bool restored = call.started && (call.exit_code == kToolExitAdded ||
+                                         call.exit_code == kToolExitHistoryPending);
+  CallLog next = {"Beep", kAllDone};
+  if (!restored) {
+    next = {kRestoringPlaylists, "SetRunFlag 1", "Show",  "SetVisible 0", kPlaylists, "Close",
+            "SetVisible 1",      "Beep",         kAllDone};
+  }
+  EXPECT_EQ(log_, next);
 }
 
 const CallLog kUnreadableEnd = {"Beep", kUnreadable, "Beep", "Close", "SetVisible 1"};
