@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "tests/itdb/sample_database.h"
 
@@ -17,13 +18,23 @@ TEST(DescriptionTest, LaysOutWhatItDescribes) {
                 "artist": "a", "album": "b", "album_artist": "c", "genre": "d",
                 "location": ":iPod_Control:Music:F00:ABCD.mp3", "track_number": 4,
                 "length_ms": 5, "size": 6, "rating": 60, "play_count": 7,
-                "last_played": "1904-01-02T00:00:01", "skip_count": 8, "last_skipped": ""},
+                "last_played": "1970-01-02T00:00:01", "skip_count": 8, "last_skipped": "",
+                "media_type": 96, "season": 3, "episode": 4, "compilation": true, "year": 2009,
+                "track_count": 12, "disc_number": 1, "disc_count": 2, "bookmark_ms": 1000,
+                "bpm": 65535, "skip_when_shuffling": true, "remember_position": true,
+                "volume": -255, "start_ms": 10, "stop_ms": 20, "artwork_id": 100,
+                "composer": "e", "comment": "f", "grouping": "g", "show": "h",
+                "episode_id": "i", "sort_title": "j", "sort_artist": "k", "sort_album": "l",
+                "sort_album_artist": "m", "sort_composer": "n", "sort_show": "o"},
                {"title": "second"}],
     "playlists": [{"name": "iPod", "master": true, "tracks": [9, 2, 9]},
                   {"name": "P", "smart": true, "podcast": true}],
     "play_counts": [{"plays": 1, "last_played": "2010-01-01T12:00:00", "rating": 20,
-                     "skips": 2, "last_skipped": "2040-02-06T06:28:15"}],
-    "play_counts_entry_length": 16})");
+                     "skips": 2, "last_skipped": "2040-02-06T06:28:15", "bookmark_ms": 9}],
+    "play_counts_entry_length": 16,
+    "itunes_stats": [{"plays": 3, "skips": 4, "bookmark_ms": 5}, {}],
+    "itunes_stats_layout": 2, "itunes_stats_entry_length": 20,
+    "on_the_go": [[1, 0, 1], []]})");
   Track first;
   first.id = 9;
   first.persistent_id = 0x0123456789ABCDEFull;
@@ -38,8 +49,35 @@ TEST(DescriptionTest, LaysOutWhatItDescribes) {
   first.size = 6;
   first.rating = 60;
   first.play_count = 7;
-  first.last_played = 86401;
+  first.last_played = 2082844800u + 86400u + 1u;  // 1970-01-01 is 2082844800
   first.skip_count = 8;
+  first.media_type = 96;
+  first.season = 3;
+  first.episode = 4;
+  first.compilation = true;
+  first.year = 2009;
+  first.track_count = 12;
+  first.disc_number = 1;
+  first.disc_count = 2;
+  first.bookmark_ms = 1000;
+  first.bpm = 65535;
+  first.skip_when_shuffling = true;
+  first.remember_position = true;
+  first.volume = -255;
+  first.start_ms = 10;
+  first.stop_ms = 20;
+  first.artwork_id = 100;
+  first.composer = u"e";
+  first.comment = u"f";
+  first.grouping = u"g";
+  first.show = u"h";
+  first.episode_id = u"i";
+  first.sort_title = u"j";
+  first.sort_artist = u"k";
+  first.sort_album = u"l";
+  first.sort_album_artist = u"m";
+  first.sort_composer = u"n";
+  first.sort_show = u"o";
   Track second;
   second.id = 2;  // its place in the list
   second.title = u"second";
@@ -55,7 +93,16 @@ TEST(DescriptionTest, LaysOutWhatItDescribes) {
   ASSERT_EQ(d.play_counts.size(), 1u);
   EXPECT_EQ(d.play_counts[0].last_played, (40179u - 1462u) * 86400u + 43200u);
   EXPECT_EQ(d.play_counts[0].last_skipped, 0xFFFFFFFFu);
+  EXPECT_EQ(d.play_counts[0].bookmark_ms, 9u);
   EXPECT_EQ(d.play_count_entry_length, 16u);
+  ASSERT_TRUE(d.has_itunes_stats);
+  ASSERT_EQ(d.itunes_stats.size(), 2u);
+  EXPECT_EQ(
+      std::tie(d.itunes_stats[0].plays, d.itunes_stats[0].skips, d.itunes_stats[0].bookmark_ms),
+      std::make_tuple(3u, 4u, 5u));
+  EXPECT_EQ(d.itunes_stats_layout, StatsLayout::kSecondGeneration);
+  EXPECT_EQ(d.itunes_stats_entry_length, 20u);
+  EXPECT_EQ(d.on_the_go, (std::vector<std::vector<std::uint32_t>>{{1, 0, 1}, {}}));
 
   Database read;
   const std::string bytes = WriteDatabase(d.database, d.options);
@@ -102,7 +149,29 @@ INSTANTIATE_TEST_SUITE_P(
         std::make_pair(R"({"string_encoding": "latin1"})",
                        "description.string_encoding: must be \"utf8\" or \"utf16\""),
         std::make_pair(R"({"version": "4f"})",
-                       "description.version: must be a number such as \"0x4f\"")));
+                       "description.version: must be a number such as \"0x4f\""),
+        std::make_pair(R"({"tracks": [{"volume": 256}]})",
+                       "tracks[0].volume: must be a whole number from -255 to 255"),
+        std::make_pair(R"({"tracks": [{"bpm": 65536}]})",
+                       "tracks[0].bpm: must be a whole number from 0 to 65535"),
+        std::make_pair(R"({"tracks": [{"compilation": 1}]})",
+                       "tracks[0].compilation: must be true or false"),
+        std::make_pair(R"({"tracks": [{"sort_show": 1}]})",
+                       "tracks[0].sort_show: must be a string"),
+        std::make_pair(R"({"itunes_stats_layout": 4})",
+                       "description.itunes_stats_layout: must be 2 (2nd generation) or 3 (later)"),
+        std::make_pair(
+            R"({"itunes_stats_entry_length": 31})",
+            "description.itunes_stats_entry_length: must be at least 32 for this layout"),
+        std::make_pair(R"({"itunes_stats_layout": 2, "itunes_stats": [{"last_played": ""}]})",
+                       "itunes_stats[0].last_played: is not kept by the 2nd generation's "
+                       "iTunesStats"),
+        std::make_pair(R"({"itunes_stats_layout": 2, "itunes_stats": [{"plays": 16777216}]})",
+                       "itunes_stats[0].plays: must be a whole number from 0 to 16777215"),
+        std::make_pair(R"({"on_the_go": [[0], 1]})",
+                       "on_the_go[1]: must be a list of track positions"),
+        std::make_pair(R"({"on_the_go": [[-1]]})",
+                       "on_the_go[0][0].position: must be a whole number from 0 to 4294967295")));
 
 }  // namespace
 }  // namespace itdb

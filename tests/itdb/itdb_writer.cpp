@@ -3,7 +3,10 @@
 #include <zlib.h>
 
 #include <stdexcept>
+#include <string>
 #include <utility>
+
+#include "itdb/text_decode.h"
 
 namespace itdb {
 namespace {
@@ -54,7 +57,7 @@ class Chunk : public Block {
 std::string StringRecord(std::uint32_t type, const std::u16string& text, bool utf8) {
   std::string bytes;
   if (utf8) {
-    bytes = Utf8FromUtf16(text);
+    bytes = EncodeUtf8(text);  // U+DC80 to U+DCFF alone: the bytes 0x80 to 0xFF as they are
   } else {
     for (char16_t c : text) {
       bytes.push_back(static_cast<char>(c & 0xFF));
@@ -83,18 +86,45 @@ std::string TrackRecord(const Track& t, const WriterOptions& options) {
   Chunk record("mhit", options.track_record_length);
   record.Set32(16, t.id);
   record.Set32(20, 1);  // visible
+  record.Set8(30, t.compilation ? 1 : 0);
   record.Set8(31, static_cast<std::uint8_t>(t.rating));
   record.Set32(36, t.size);
   record.Set32(40, t.length_ms);
   record.Set32(44, t.track_number);
+  record.Set32(48, t.track_count);
+  record.Set32(52, t.year);
+  record.Set32(64, static_cast<std::uint32_t>(t.volume));
+  record.Set32(68, t.start_ms);
+  record.Set32(72, t.stop_ms);
   record.Set32(80, t.play_count);
+  record.Set32(84, t.play_count);  // its second copy
   record.Set32(88, t.last_played);
+  record.Set32(92, t.disc_number);
+  record.Set32(96, t.disc_count);
+  record.Set32(108, t.bookmark_ms);
   record.Set64(112, t.persistent_id);
+  record.Set16(122, static_cast<std::uint16_t>(t.bpm));
   record.Set32(156, t.skip_count);
   record.Set32(160, t.last_skipped);
+  record.Set8(164, t.artwork_id != 0 ? 1 : 2);  // has artwork
+  record.Set8(165, t.skip_when_shuffling ? 1 : 0);
+  record.Set8(166, t.remember_position ? 1 : 0);
+  record.Set64(168, t.persistent_id);
+  record.Set32(208, t.media_type);
+  record.Set32(212, t.season);
+  record.Set32(216, t.episode);
+  record.Set32(352, t.artwork_id);
+  // In the order iTunes writes them.
   const std::pair<std::uint32_t, const std::u16string*> strings[] = {
-      {1, &t.title},         {4, &t.artist}, {3, &t.album},
-      {22, &t.album_artist}, {5, &t.genre},  {2, &t.location}};
+      {1, &t.title},          {4, &t.artist},
+      {3, &t.album},          {22, &t.album_artist},
+      {5, &t.genre},          {12, &t.composer},
+      {8, &t.comment},        {13, &t.grouping},
+      {19, &t.show},          {20, &t.episode_id},
+      {27, &t.sort_title},    {23, &t.sort_artist},
+      {28, &t.sort_album},    {29, &t.sort_album_artist},
+      {30, &t.sort_composer}, {31, &t.sort_show},
+      {2, &t.location}};
   std::uint32_t count = 0;
   for (const auto& [type, text] : strings) {
     if (text->empty()) continue;
@@ -201,12 +231,68 @@ std::string WritePlayCounts(const std::vector<PlayCount>& entries, std::uint32_t
     Block entry(entry_length);
     entry.Set32(0, e.plays);
     entry.Set32(4, e.last_played);
+    entry.Set32(8, e.bookmark_ms);
     entry.Set32(12, e.rating);
     entry.Set32(20, e.skips);
     entry.Set32(24, e.last_skipped);
     out += entry.bytes();
   }
   return out;
+}
+
+std::string WriteShuffleStats(const std::vector<ShuffleStat>& entries, StatsLayout layout,
+                              std::uint32_t entry_length) {
+  const bool second = layout == StatsLayout::kSecondGeneration;
+  if (entry_length == 0) entry_length = second ? 18 : 32;
+  Block header(second ? 6 : 8);
+  if (second) {
+    header.Set16(0, static_cast<std::uint16_t>(entries.size()));
+    header.Set8(2, static_cast<std::uint8_t>(entries.size() >> 16));
+  } else {
+    header.Set32(0, static_cast<std::uint32_t>(entries.size()));
+  }
+  std::string out = header.bytes();
+  for (const ShuffleStat& e : entries) {
+    Block entry(entry_length);
+    if (second) {
+      auto set24 = [&entry](std::size_t at, std::uint32_t v) {
+        entry.Set16(at, static_cast<std::uint16_t>(v));
+        entry.Set8(at + 2, static_cast<std::uint8_t>(v >> 16));
+      };
+      set24(0, entry_length);
+      set24(3, e.bookmark_ms);
+      set24(12, e.plays);
+      set24(15, e.skips);
+    } else {
+      entry.Set32(0, entry_length);
+      entry.Set32(4, e.bookmark_ms);
+      entry.Set32(8, e.plays);
+      entry.Set32(12, e.last_played);
+      entry.Set32(16, e.skips);
+      entry.Set32(20, e.last_skipped);
+    }
+    out += entry.bytes();
+  }
+  return out;
+}
+
+std::string WriteOnTheGoPlaylist(const std::vector<std::uint32_t>& positions) {
+  Chunk header("mhpo", 0x14);
+  header.Set32(8, 4);
+  std::string out = header.FinishList(4);
+  Block count(4);
+  count.Set32(0, static_cast<std::uint32_t>(positions.size()));
+  out.replace(12, 4, count.bytes());
+  for (std::uint32_t position : positions) {
+    Block entry(4);
+    entry.Set32(0, position);
+    out += entry.bytes();
+  }
+  return out;
+}
+
+std::string OnTheGoFileName(std::size_t index) {
+  return index == 0 ? "OTGPlaylistInfo" : "OTGPlaylistInfo_" + std::to_string(index);
 }
 
 std::u16string Utf16FromUtf8(const std::string& text) {

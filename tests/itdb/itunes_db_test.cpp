@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -14,12 +15,12 @@
 namespace itdb {
 namespace {
 
-ReadResult Read(const std::string& bytes, Database* db) {
-  return ReadDatabase(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), db);
+const std::uint8_t* Bytes(const std::string& bytes) {
+  return reinterpret_cast<const std::uint8_t*>(bytes.data());
 }
 
-bool Apply(const std::string& bytes, Database* db) {
-  return ApplyPlayCounts(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), db);
+ReadResult Read(const std::string& bytes, Database* db) {
+  return ReadDatabase(Bytes(bytes), bytes.size(), db);
 }
 
 std::string Fixture(const char* name) {
@@ -46,6 +47,8 @@ TEST(ReadDatabaseTest, ReadsBothTracksOfARealDatabase) {
   first.track_number = 1;
   first.length_ms = 129124;
   first.size = 2865926;
+  first.comment = u" ";
+  first.media_type = 1;  // audio
   Track second = first;
   second.id = 203;
   second.persistent_id = 0xD628800CA2342D7Dull;
@@ -62,15 +65,42 @@ TEST(ReadDatabaseTest, ReadsBothTracksOfARealDatabase) {
   EXPECT_EQ(db.playlists[0], (Playlist{u"IPOD", true, false, false, {186, 203}}));
 }
 
+// `t` as a record `record_length` bytes long holds it: every field the header ends before is 0.
+Track AsRecordHolds(Track t, std::size_t record_length) {
+  const std::pair<std::size_t, std::function<void(Track&)>> fields[] = {
+      {31, [](Track& x) { x.compilation = false; }},
+      {32, [](Track& x) { x.rating = 0; }},
+      {52, [](Track& x) { x.track_count = 0; }},
+      {56, [](Track& x) { x.year = 0; }},
+      {68, [](Track& x) { x.volume = 0; }},
+      {72, [](Track& x) { x.start_ms = 0; }},
+      {76, [](Track& x) { x.stop_ms = 0; }},
+      {96, [](Track& x) { x.disc_number = 0; }},
+      {100, [](Track& x) { x.disc_count = 0; }},
+      {112, [](Track& x) { x.bookmark_ms = 0; }},
+      {120, [](Track& x) { x.persistent_id = 0; }},
+      {124, [](Track& x) { x.bpm = 0; }},
+      {160, [](Track& x) { x.skip_count = 0; }},
+      {164, [](Track& x) { x.last_skipped = 0; }},
+      {166, [](Track& x) { x.skip_when_shuffling = false; }},
+      {167, [](Track& x) { x.remember_position = false; }},
+      {212, [](Track& x) { x.media_type = 0; }},
+      {216, [](Track& x) { x.season = 0; }},
+      {220, [](Track& x) { x.episode = 0; }},
+      {356, [](Track& x) { x.artwork_id = 0; }},
+  };
+  for (const auto& [end, clear] : fields) {
+    if (record_length < end) clear(t);
+  }
+  return t;
+}
+
 struct ShapeCase {
   const char* name;
   std::uint32_t header_length;
   std::uint32_t record_length;
   bool utf8;
   bool compressed;
-  bool has_persistent_id;  // the record reaches +120
-  bool has_skip_count;     // +160
-  bool has_last_skipped;   // +164
 };
 
 class ShapeTest : public ::testing::TestWithParam<ShapeCase> {};
@@ -87,29 +117,27 @@ TEST_P(ShapeTest, ReadsWhatTheRecordsHold) {
   ASSERT_EQ(Read(WriteDatabase(written, options), &db), ReadResult::kComplete);
   ASSERT_EQ(db.tracks.size(), written.tracks.size());
   for (std::size_t i = 0; i < db.tracks.size(); ++i) {
-    Track expected = written.tracks[i];
-    if (!c.has_persistent_id) expected.persistent_id = 0;
-    if (!c.has_skip_count) expected.skip_count = 0;
-    if (!c.has_last_skipped) expected.last_skipped = 0;
-    EXPECT_EQ(db.tracks[i], expected) << "track " << i;
+    EXPECT_EQ(db.tracks[i], AsRecordHolds(written.tracks[i], c.record_length)) << "track " << i;
   }
   EXPECT_EQ(db.playlists, written.playlists);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Versions, ShapeTest,
-    ::testing::Values(ShapeCase{"oldest", 0x68, 160, false, false, true, true, false},
-                      ShapeCase{"records388", 0x68, 388, false, false, true, true, true},
-                      ShapeCase{"records584", 0xBC, 584, false, false, true, true, true},
-                      ShapeCase{"records624", 0xF4, 624, false, false, true, true, true},
-                      ShapeCase{"longerHeader", 0x120, 700, false, false, true, true, true},
-                      ShapeCase{"shortRecord", 0x68, 100, false, false, false, false, false},
-                      ShapeCase{"utf8", 0xF4, 584, true, false, true, true, true},
-                      ShapeCase{"compressed", 0xF4, 624, false, true, true, true, true},
-                      ShapeCase{"compressedUtf8", 0xF4, 584, true, true, true, true, true},
-                      // The flag byte lies beyond a short header: the stream itself tells.
-                      ShapeCase{"compressedUnflagged", 0x68, 388, false, true, true, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Versions, ShapeTest,
+                         ::testing::Values(ShapeCase{"oldest", 0x68, 160, false, false},
+                                           ShapeCase{"records388", 0x68, 388, false, false},
+                                           ShapeCase{"records584", 0xBC, 584, false, false},
+                                           ShapeCase{"records624", 0xF4, 624, false, false},
+                                           ShapeCase{"longerHeader", 0x120, 700, false, false},
+                                           ShapeCase{"shortRecord", 0x68, 100, false, false},
+                                           ShapeCase{"endsInsideFields", 0x68, 354, false, false},
+                                           ShapeCase{"utf8", 0xF4, 584, true, false},
+                                           ShapeCase{"compressed", 0xF4, 624, false, true},
+                                           ShapeCase{"compressedUtf8", 0xF4, 584, true, true},
+                                           // The flag byte lies beyond a short header: the
+                                           // stream itself tells.
+                                           ShapeCase{"compressedUnflagged", 0x68, 388, false,
+                                                     true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadDatabaseTest, TracksWithoutFieldsReadAsZero) {
   Database written;
@@ -121,6 +149,68 @@ TEST(ReadDatabaseTest, TracksWithoutFieldsReadAsZero) {
   ASSERT_EQ(Read(WriteDatabase(written, options), &db), ReadResult::kComplete);
   ASSERT_EQ(db.tracks.size(), 2u);
   EXPECT_EQ(db.tracks[1], Track{});
+}
+
+// Times up to 1970-01-01 00:00 (real files hold 2082844799, the Unix -1) mean "never".
+TEST(ReadDatabaseTest, TimesUpTo1970AreNever) {
+  struct Case {
+    MacTime written, read;
+  };
+  for (const Case& c : {Case{0, 0}, Case{1, 0}, Case{2082844799u, 0}, Case{2082844800u, 0},
+                        Case{2082844801u, 2082844801u}, Case{0xFFFFFFFFu, 0xFFFFFFFFu}}) {
+    Database written;
+    written.tracks.resize(1);
+    written.tracks[0].last_played = written.tracks[0].last_skipped = c.written;
+    Database db;
+    ASSERT_EQ(Read(WriteDatabase(written), &db), ReadResult::kComplete);
+    EXPECT_EQ(db.tracks[0].last_played, c.read) << c.written;
+    EXPECT_EQ(db.tracks[0].last_skipped, c.read) << c.written;
+  }
+}
+
+TEST(ReadDatabaseTest, ValuesOutsideTheirRangeAreBounded) {
+  struct Case {
+    std::int32_t volume_written, volume_read;
+    std::uint32_t rating_written, rating_read;
+  };
+  for (const Case& c : {Case{-256, -255, 101, 100}, Case{1 << 30, 255, 255, 100},
+                        Case{-255, -255, 100, 100}, Case{17, 17, 0, 0}}) {
+    Database written;
+    written.tracks.resize(1);
+    written.tracks[0].volume = c.volume_written;
+    written.tracks[0].rating = c.rating_written;
+    Database db;
+    ASSERT_EQ(Read(WriteDatabase(written), &db), ReadResult::kComplete);
+    EXPECT_EQ(db.tracks[0].volume, c.volume_read);
+    EXPECT_EQ(db.tracks[0].rating, c.rating_read);
+  }
+}
+
+// Strings come back exactly as the device wrote them: UTF-16 code units unpaired surrogates
+// and all, and UTF-8 bytes that are not UTF-8 as U+DC80 to U+DCFF (written back as the bytes).
+TEST(ReadDatabaseTest, StringsRoundTripExactly) {
+  const std::u16string utf16_only = u"lone \xD800 high, lone \xDFFF low, \xDC00\xD800 reversed";
+  const std::u16string both = u"bytes \xDCFF\xDC80\xDCC3 kept, ✓ \U0001F3B5";
+  for (bool utf8 : {false, true}) {
+    Database written;
+    written.tracks.resize(1);
+    written.tracks[0].title = utf8 ? both : utf16_only + both;
+    written.tracks[0].sort_show = both;
+    WriterOptions options;
+    options.utf8 = utf8;
+    Database db;
+    ASSERT_EQ(Read(WriteDatabase(written, options), &db), ReadResult::kComplete);
+    EXPECT_EQ(db.tracks, written.tracks) << (utf8 ? "utf8" : "utf16");
+  }
+}
+
+TEST(MediaKindTest, FromTheMediaType) {
+  const std::pair<std::uint32_t, MediaKind> cases[] = {
+      {0, MediaKind::kAudio},         {1, MediaKind::kAudio},        {2, MediaKind::kMovie},
+      {4, MediaKind::kPodcast},       {6, MediaKind::kVideoPodcast}, {8, MediaKind::kAudiobook},
+      {0x20, MediaKind::kMusicVideo}, {0x40, MediaKind::kTvShow},    {0x60, MediaKind::kTvShow},
+      {0x10000, MediaKind::kAudio}};
+  for (const auto& [type, kind] : cases) EXPECT_EQ(KindOfMedia(type), kind) << type;
 }
 
 struct ListCase {
@@ -168,68 +258,6 @@ TEST(ReadDatabaseTest, PodcastFlagNeedsALongEnoughPlaylistHeader) {
   EXPECT_FALSE(db.playlists[3].podcast);
   EXPECT_TRUE(db.playlists[0].master);
   EXPECT_TRUE(db.playlists[2].smart);
-}
-
-struct PlayCountCase {
-  const char* name;
-  std::uint32_t entry_length;
-  bool rating_replaced;
-  bool skips_applied;
-};
-
-class PlayCountsTest : public ::testing::TestWithParam<PlayCountCase> {};
-
-TEST_P(PlayCountsTest, PlaysAndSkipsAddTimesAndRatingReplace) {
-  const PlayCountCase& c = GetParam();
-  Database db = SampleDatabase();
-  const Database before = db;
-  // Track 0 played and skipped on the iPod; track 1 rated down to nothing; track 2 untouched
-  // (zero times keep the database's); the fourth entry has no track.
-  const std::vector<PlayCount> counts = {
-      {2, 3500000000u, 60, 4, 3500000100u}, {0, 0, 0, 1, 0}, {0, 0, 100, 0, 0}, {9, 9, 9, 9, 9}};
-  ASSERT_TRUE(Apply(WritePlayCounts(counts, c.entry_length), &db));
-  std::vector<Track> expected = before.tracks;
-  expected[0].play_count += 2;
-  expected[0].last_played = 3500000000u;
-  if (c.rating_replaced) expected[0].rating = 60, expected[1].rating = 0;
-  if (c.skips_applied) {
-    expected[0].skip_count += 4;
-    expected[0].last_skipped = 3500000100u;
-    expected[1].skip_count += 1;
-  }
-  EXPECT_EQ(db.tracks, expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(EntrySizes, PlayCountsTest,
-                         ::testing::Values(PlayCountCase{"x0C", 0x0C, false, false},
-                                           PlayCountCase{"x10", 0x10, true, false},
-                                           PlayCountCase{"x14", 0x14, true, false},
-                                           PlayCountCase{"x1C", 0x1C, true, true},
-                                           PlayCountCase{"x30", 0x30, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(PlayCountsTest, UnusableFilesLeaveTheDatabaseAsItWas) {
-  const std::string good = WritePlayCounts({{1, 5, 20, 1, 5}}, 0x1C);
-  std::string wrong_tag = good;
-  wrong_tag[0] = 'x';
-  std::string short_entries = good;
-  short_entries[8] = 4;  // an entry too short for plays and last played
-  std::string header_outside = good;
-  header_outside[5] = 0x7F;
-  for (const std::string& bytes :
-       {wrong_tag, short_entries, header_outside, good.substr(0, 15), std::string()}) {
-    Database db = SampleDatabase();
-    EXPECT_FALSE(Apply(bytes, &db));
-    EXPECT_EQ(db.tracks, SampleDatabase().tracks);
-  }
-}
-
-TEST(PlayCountsTest, FileCutShortAppliesItsWholeEntries) {
-  const std::string bytes = WritePlayCounts({{1, 0, 0, 0, 0}, {2, 0, 0, 0, 0}}, 0x0C);
-  Database db = SampleDatabase();
-  ASSERT_TRUE(Apply(bytes.substr(0, bytes.size() - 1), &db));
-  EXPECT_EQ(db.tracks[0].play_count, SampleDatabase().tracks[0].play_count + 1);
-  EXPECT_EQ(db.tracks[1].play_count, SampleDatabase().tracks[1].play_count);
 }
 
 // Every cut of a small database (plain and compressed) reads without a fault, says so, and

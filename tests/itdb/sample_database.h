@@ -10,12 +10,30 @@
 
 namespace itdb {
 
-inline auto Fields(const Track& t) {
+template <typename SomeTrack>  // Track or const Track
+auto Fields(SomeTrack& t) {
   return std::tie(t.id, t.persistent_id, t.title, t.artist, t.album, t.album_artist, t.genre,
                   t.location, t.track_number, t.length_ms, t.size, t.rating, t.play_count,
                   t.last_played, t.skip_count, t.last_skipped);
 }
-inline bool operator==(const Track& a, const Track& b) { return Fields(a) == Fields(b); }
+inline auto MoreFields(const Track& t) {
+  return std::tie(t.composer, t.comment, t.grouping, t.show, t.episode_id, t.sort_title,
+                  t.sort_artist, t.sort_album, t.sort_album_artist, t.sort_composer, t.sort_show,
+                  t.media_type, t.season, t.episode, t.compilation, t.year, t.track_count,
+                  t.disc_number, t.disc_count, t.bookmark_ms, t.bpm, t.skip_when_shuffling,
+                  t.remember_position, t.volume, t.start_ms, t.stop_ms, t.artwork_id);
+}
+inline bool operator==(const Track& a, const Track& b) {
+  return Fields(a) == Fields(b) && MoreFields(a) == MoreFields(b);
+}
+
+// The part of `t` the track index keeps (the fields from before the media, sort and shuffle
+// ones; the index has yet to keep those).
+inline Track IndexedFields(const Track& t) {
+  Track out;
+  Fields(out) = Fields(t);
+  return out;
+}
 
 inline bool operator==(const Playlist& a, const Playlist& b) {
   return std::tie(a.name, a.master, a.smart, a.podcast, a.track_ids) ==
@@ -29,7 +47,19 @@ inline void PrintTo(const Track& t, std::ostream* os) {
       << "\", genre \"" << Utf8FromUtf16(t.genre) << "\", location \"" << Utf8FromUtf16(t.location)
       << "\", track " << t.track_number << ", " << t.length_ms << " ms, " << t.size
       << " bytes, rating " << t.rating << ", plays " << t.play_count << " @" << t.last_played
-      << ", skips " << t.skip_count << " @" << t.last_skipped << "}";
+      << ", skips " << t.skip_count << " @" << t.last_skipped << ", composer \""
+      << Utf8FromUtf16(t.composer) << "\", comment \"" << Utf8FromUtf16(t.comment)
+      << "\", grouping \"" << Utf8FromUtf16(t.grouping) << "\", show \"" << Utf8FromUtf16(t.show)
+      << "\", episode id \"" << Utf8FromUtf16(t.episode_id) << "\", sort \""
+      << Utf8FromUtf16(t.sort_title) << "\" \"" << Utf8FromUtf16(t.sort_artist) << "\" \""
+      << Utf8FromUtf16(t.sort_album) << "\" \"" << Utf8FromUtf16(t.sort_album_artist) << "\" \""
+      << Utf8FromUtf16(t.sort_composer) << "\" \"" << Utf8FromUtf16(t.sort_show) << "\", media "
+      << t.media_type << ", season " << t.season << ", episode " << t.episode
+      << (t.compilation ? ", compilation" : "") << ", year " << t.year << ", of " << t.track_count
+      << ", disc " << t.disc_number << "/" << t.disc_count << ", bookmark " << t.bookmark_ms
+      << ", bpm " << t.bpm << (t.skip_when_shuffling ? ", skip when shuffling" : "")
+      << (t.remember_position ? ", remember position" : "") << ", volume " << t.volume << ", start "
+      << t.start_ms << ", stop " << t.stop_ms << ", artwork " << t.artwork_id << "}";
 }
 
 inline void PrintTo(const Playlist& p, std::ostream* os) {
@@ -39,7 +69,8 @@ inline void PrintTo(const Playlist& p, std::ostream* os) {
   *os << "}";
 }
 
-// Three tracks (Japanese, a character beyond the BMP, fields left empty) and a playlist of each
+// Three tracks (Japanese, a character beyond the BMP, every field set on one or another, fields
+// left empty) and a playlist of each
 // kind, with repeats kept in order.
 inline Database SampleDatabase() {
   Database db;
@@ -60,6 +91,25 @@ inline Database SampleDatabase() {
   a.last_played = 3400000000u;
   a.skip_count = 3;
   a.last_skipped = 3300000000u;
+  a.composer = u"ryo";
+  a.comment = u"コメント";
+  a.grouping = u"Group";
+  a.sort_title = u"おわりへむかうはじまりのうた";
+  a.sort_artist = u"supercell";
+  a.sort_album = u"Today Is A Beautiful Day";
+  a.sort_album_artist = u"supercell";
+  a.sort_composer = u"ryo";
+  a.media_type = 1;
+  a.compilation = true;
+  a.year = 2011;
+  a.track_count = 13;
+  a.disc_number = 1;
+  a.disc_count = 2;
+  a.bpm = 172;
+  a.volume = -255;
+  a.start_ms = 1500;
+  a.stop_ms = 128000;
+  a.artwork_id = 0x64;
   Track b;
   b.id = 203;
   b.persistent_id = 0x0123456789ABCDEFull;
@@ -67,6 +117,16 @@ inline Database SampleDatabase() {
   b.location = u":iPod_Control:Music:f13:LONG NAME WITH SPACES.mp3";
   b.length_ms = 1000;
   b.size = 4096;
+  b.show = u"The Show";
+  b.episode_id = u"S02E05";
+  b.sort_show = u"Show";
+  b.media_type = 0x60;
+  b.season = 2;
+  b.episode = 5;
+  b.bookmark_ms = 600000;
+  b.skip_when_shuffling = true;
+  b.remember_position = true;
+  b.volume = 255;
   Track c;
   c.id = 7;
   c.persistent_id = 1;

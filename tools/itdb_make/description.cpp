@@ -34,6 +34,18 @@ std::uint64_t Number(const json& object, const char* key, const std::string& whe
   return value.get<std::uint64_t>();
 }
 
+std::int32_t SignedNumber(const json& object, const char* key, const std::string& where,
+                          std::int32_t min, std::int32_t max) {
+  if (!object.contains(key)) return 0;
+  const json& value = object.at(key);
+  if (!value.is_number_integer() || value.get<std::int64_t>() < min ||
+      value.get<std::int64_t>() > max) {
+    Fail(where + "." + key,
+         "must be a whole number from " + std::to_string(min) + " to " + std::to_string(max));
+  }
+  return static_cast<std::int32_t>(value.get<std::int64_t>());
+}
+
 bool Flag(const json& object, const char* key, const std::string& where) {
   if (!object.contains(key)) return false;
   if (!object.at(key).is_boolean()) Fail(where + "." + key, "must be true or false");
@@ -97,9 +109,49 @@ std::uint64_t PersistentId(const std::string& text, const std::string& where) {
 
 Track ReadTrack(const json& item, const std::string& where, std::uint32_t fallback_id) {
   CheckKeys(item, where,
-            {"id", "persistent_id", "title", "artist", "album", "album_artist", "genre", "location",
-             "track_number", "length_ms", "size", "rating", "play_count", "last_played",
-             "skip_count", "last_skipped"});
+            {"id",
+             "persistent_id",
+             "title",
+             "artist",
+             "album",
+             "album_artist",
+             "genre",
+             "location",
+             "track_number",
+             "length_ms",
+             "size",
+             "rating",
+             "play_count",
+             "last_played",
+             "skip_count",
+             "last_skipped",
+             "media_type",
+             "season",
+             "episode",
+             "compilation",
+             "year",
+             "track_count",
+             "disc_number",
+             "disc_count",
+             "bookmark_ms",
+             "bpm",
+             "skip_when_shuffling",
+             "remember_position",
+             "volume",
+             "start_ms",
+             "stop_ms",
+             "artwork_id",
+             "composer",
+             "comment",
+             "grouping",
+             "show",
+             "episode_id",
+             "sort_title",
+             "sort_artist",
+             "sort_album",
+             "sort_album_artist",
+             "sort_composer",
+             "sort_show"});
   Track t;
   t.id = static_cast<std::uint32_t>(Number(item, "id", where, fallback_id));
   t.persistent_id = PersistentId(Text(item, "persistent_id", where), where + ".persistent_id");
@@ -117,6 +169,38 @@ Track ReadTrack(const json& item, const std::string& where, std::uint32_t fallba
   t.last_played = Date(item, "last_played", where);
   t.skip_count = static_cast<std::uint32_t>(Number(item, "skip_count", where, 0));
   t.last_skipped = Date(item, "last_skipped", where);
+  auto number = [&](const char* key, std::uint64_t max = 0xFFFFFFFFu) {
+    return static_cast<std::uint32_t>(Number(item, key, where, 0, max));
+  };
+  t.media_type = number("media_type");
+  t.season = number("season");
+  t.episode = number("episode");
+  t.compilation = Flag(item, "compilation", where);
+  t.year = number("year");
+  t.track_count = number("track_count");
+  t.disc_number = number("disc_number");
+  t.disc_count = number("disc_count");
+  t.bookmark_ms = number("bookmark_ms");
+  t.bpm = number("bpm", 0xFFFF);
+  t.skip_when_shuffling = Flag(item, "skip_when_shuffling", where);
+  t.remember_position = Flag(item, "remember_position", where);
+  t.volume = SignedNumber(item, "volume", where, -255, 255);
+  t.start_ms = number("start_ms");
+  t.stop_ms = number("stop_ms");
+  t.artwork_id = number("artwork_id");
+  const std::pair<const char*, std::u16string*> strings[] = {
+      {"composer", &t.composer},
+      {"comment", &t.comment},
+      {"grouping", &t.grouping},
+      {"show", &t.show},
+      {"episode_id", &t.episode_id},
+      {"sort_title", &t.sort_title},
+      {"sort_artist", &t.sort_artist},
+      {"sort_album", &t.sort_album},
+      {"sort_album_artist", &t.sort_album_artist},
+      {"sort_composer", &t.sort_composer},
+      {"sort_show", &t.sort_show}};
+  for (const auto& [key, text] : strings) *text = WideText(item, key, where);
   return t;
 }
 
@@ -139,14 +223,35 @@ Playlist ReadPlaylist(const json& item, const std::string& where) {
 }
 
 PlayCount ReadPlayCount(const json& item, const std::string& where) {
-  CheckKeys(item, where, {"plays", "last_played", "rating", "skips", "last_skipped"});
+  CheckKeys(item, where,
+            {"plays", "last_played", "rating", "skips", "last_skipped", "bookmark_ms"});
   PlayCount c;
   c.plays = static_cast<std::uint32_t>(Number(item, "plays", where, 0));
   c.last_played = Date(item, "last_played", where);
   c.rating = static_cast<std::uint32_t>(Number(item, "rating", where, 0, 100));
   c.skips = static_cast<std::uint32_t>(Number(item, "skips", where, 0));
   c.last_skipped = Date(item, "last_skipped", where);
+  c.bookmark_ms = static_cast<std::uint32_t>(Number(item, "bookmark_ms", where, 0));
   return c;
+}
+
+ShuffleStat ReadShuffleStat(const json& item, const std::string& where, StatsLayout layout) {
+  CheckKeys(item, where, {"plays", "skips", "bookmark_ms", "last_played", "last_skipped"});
+  const bool second = layout == StatsLayout::kSecondGeneration;
+  // The 2nd generation's fields are 3 bytes long, and it keeps no times.
+  const std::uint64_t max = second ? 0xFFFFFFu : 0xFFFFFFFFu;
+  ShuffleStat s;
+  s.plays = static_cast<std::uint32_t>(Number(item, "plays", where, 0, max));
+  s.skips = static_cast<std::uint32_t>(Number(item, "skips", where, 0, max));
+  s.bookmark_ms = static_cast<std::uint32_t>(Number(item, "bookmark_ms", where, 0, max));
+  for (const char* key : {"last_played", "last_skipped"}) {
+    if (second && item.contains(key)) {
+      Fail(where + "." + key, "is not kept by the 2nd generation's iTunesStats");
+    }
+  }
+  s.last_played = Date(item, "last_played", where);
+  s.last_skipped = Date(item, "last_skipped", where);
+  return s;
 }
 
 const json& List(const json& root, const char* key) {
@@ -202,14 +307,15 @@ Description ParseDescription(const std::string& json_text) {
   CheckKeys(
       root, "description",
       {"version", "compressed", "track_record_length", "string_encoding", "database_header_length",
-       "podcast_list", "tracks", "playlists", "play_counts", "play_counts_entry_length"});
+       "podcast_list", "tracks", "playlists", "play_counts", "play_counts_entry_length",
+       "itunes_stats", "itunes_stats_layout", "itunes_stats_entry_length", "on_the_go"});
   Description out;
   WriterOptions& o = out.options;
   if (root.contains("version")) o.version = VersionNumber(Text(root, "version", "description"));
   o.compressed = Flag(root, "compressed", "description");
   o.grouped_list = Flag(root, "podcast_list", "description");
   o.track_record_length =
-      static_cast<std::uint32_t>(Number(root, "track_record_length", "description", 584, 4096));
+      static_cast<std::uint32_t>(Number(root, "track_record_length", "description", 624, 4096));
   o.database_header_length =
       static_cast<std::uint32_t>(Number(root, "database_header_length", "description", 0xF4, 4096));
   if (o.track_record_length < 12 || o.database_header_length < 24) {
@@ -243,6 +349,38 @@ Description ParseDescription(const std::string& json_text) {
       Number(root, "play_counts_entry_length", "description", 0x1C, 4096));
   if (out.play_count_entry_length < 8) {
     Fail("description.play_counts_entry_length", "must be at least 8");
+  }
+
+  const std::uint64_t layout = Number(root, "itunes_stats_layout", "description", 3);
+  if (layout != 2 && layout != 3) {
+    Fail("description.itunes_stats_layout", "must be 2 (2nd generation) or 3 (later)");
+  }
+  out.itunes_stats_layout = layout == 2 ? StatsLayout::kSecondGeneration : StatsLayout::kLater;
+  const std::uint32_t min_entry = layout == 2 ? 18 : 32;
+  out.itunes_stats_entry_length = static_cast<std::uint32_t>(
+      Number(root, "itunes_stats_entry_length", "description", min_entry, 4096));
+  if (out.itunes_stats_entry_length < min_entry) {
+    Fail("description.itunes_stats_entry_length",
+         "must be at least " + std::to_string(min_entry) + " for this layout");
+  }
+  out.has_itunes_stats = root.contains("itunes_stats");
+  const json& stats = List(root, "itunes_stats");
+  for (std::size_t i = 0; i < stats.size(); ++i) {
+    out.itunes_stats.push_back(ReadShuffleStat(stats[i], "itunes_stats[" + std::to_string(i) + "]",
+                                               out.itunes_stats_layout));
+  }
+
+  const json& on_the_go = List(root, "on_the_go");
+  for (std::size_t i = 0; i < on_the_go.size(); ++i) {
+    const std::string where = "on_the_go[" + std::to_string(i) + "]";
+    if (!on_the_go[i].is_array()) Fail(where, "must be a list of track positions");
+    std::vector<std::uint32_t> positions;
+    for (std::size_t j = 0; j < on_the_go[i].size(); ++j) {
+      positions.push_back(
+          static_cast<std::uint32_t>(Number(json{{"position", on_the_go[i][j]}}, "position",
+                                            where + "[" + std::to_string(j) + "]", 0)));
+    }
+    out.on_the_go.push_back(std::move(positions));
   }
   return out;
 }

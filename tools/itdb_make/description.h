@@ -15,6 +15,11 @@ struct Description {
   bool has_play_counts = false;
   std::vector<PlayCount> play_counts;
   std::uint32_t play_count_entry_length = 0x1C;
+  bool has_itunes_stats = false;
+  std::vector<ShuffleStat> itunes_stats;
+  StatsLayout itunes_stats_layout = StatsLayout::kLater;
+  std::uint32_t itunes_stats_entry_length = 0;        // 0: the layout's own
+  std::vector<std::vector<std::uint32_t>> on_the_go;  // each the tracks' positions, from 0
 };
 
 // Thrown with a message that names the field at fault.
