@@ -2,6 +2,7 @@
 // On-The-Go playlists.
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "itdb/byte_reader.h"
 #include "itdb/database_layout.h"
