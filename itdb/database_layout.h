@@ -84,6 +84,7 @@ constexpr Field kLengthOrCount{8, 4};
 namespace mhbd {
 constexpr Field kTotalLength{8, 4};
 constexpr Field kSectionCount{20, 4};
+constexpr Field kId{24, 8};
 constexpr Field kCompressed{0xA8, 1};  // 1 in iTunesCDB: a zlib stream follows the header
 constexpr std::size_t kMinHeader = 24;
 }  // namespace mhbd
@@ -141,6 +142,7 @@ constexpr std::uint32_t kUtf8 = 2;
 namespace mhyp {
 constexpr Field kEntryCount{16, 4};
 constexpr Field kHidden{20, 1};  // set on the master playlist
+constexpr Field kPersistentId{28, 8};
 constexpr Field kPodcast{42, 2};
 }  // namespace mhyp
 namespace mhip {

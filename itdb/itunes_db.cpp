@@ -230,6 +230,7 @@ class Walker {
     Playlist playlist;
     if (mhyp::kHidden.In(n)) playlist.master = Get(p, mhyp::kHidden) != 0;
     if (mhyp::kPodcast.In(n)) playlist.podcast = Get(p, mhyp::kPodcast) != 0;
+    if (mhyp::kPersistentId.In(n)) playlist.persistent_id = Get(p, mhyp::kPersistentId);
     if (mhyp::kEntryCount.In(n)) {
       Reserve(&playlist.track_ids, Get32(p, mhyp::kEntryCount), record.length - n, chunk::kHead);
     }
@@ -272,6 +273,7 @@ ReadResult ReadDatabase(const std::uint8_t* data, std::size_t size, Database* da
   const std::size_t header_length = Get32(data, chunk::kHeaderLength);
   if (header_length < mhbd::kMinHeader || header_length > size) return ReadResult::kUnusable;
   const std::uint32_t sections = Get32(data, mhbd::kSectionCount);
+  const std::uint64_t id = mhbd::kId.In(header_length) ? Get(data, mhbd::kId) : 0;
   const std::size_t total = Get32(data, mhbd::kTotalLength);
   const std::uint8_t* body = data + header_length;
   const std::size_t body_size = size - header_length;
@@ -286,6 +288,7 @@ ReadResult ReadDatabase(const std::uint8_t* data, std::size_t size, Database* da
     Walker walker(whole.data(), database);
     walker.ReadSections(header_length, whole.size(), sections);
     walker.Finish();
+    database->id = id;
     if (!inflated && database->tracks.empty()) return ReadResult::kUnusable;
     return inflated && !walker.damaged() ? ReadResult::kComplete : ReadResult::kPartial;
   }
@@ -295,6 +298,7 @@ ReadResult ReadDatabase(const std::uint8_t* data, std::size_t size, Database* da
   const std::size_t end = (total >= header_length && total <= size) ? total : size;
   walker.ReadSections(header_length, end, sections);
   walker.Finish();
+  database->id = id;
   return walker.damaged() ? ReadResult::kPartial : ReadResult::kComplete;
 }
 

@@ -83,9 +83,11 @@ struct Playlist {
   bool smart = false;                    // carries smart rules (string records of types 50 and 51)
   bool podcast = false;                  // the podcast flag
   std::vector<std::uint32_t> track_ids;  // in the iPod's order, repeats kept
+  std::uint64_t persistent_id = 0;       // 0 where the record is too short to hold one
 };
 
 struct Database {
+  std::uint64_t id = 0;       // the database's own 64-bit id, which tells one iPod from another
   std::vector<Track> tracks;  // in the database's order
   std::vector<Playlist> playlists;
 };

@@ -7,47 +7,68 @@
 #include "libinsert/wide_text.h"
 
 namespace libinsert {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+bool IsText(const Json& entry, const char* key) {
+  const auto found = entry.find(key);
+  return found != entry.end() && found->is_string();
+}
+
+bool IsCurrentForm(const Json& entry) {
+  return entry.is_object() && IsText(entry, "ipod") && IsText(entry, "source") &&
+         IsText(entry, "name") && IsText(entry, "persistent_id");
+}
+
+}  // namespace
 
 PlaylistRecord::PlaylistRecord(std::wstring folder) {
   if (folder.empty()) return;
   path_ = folder + L"\\playlists.json";
   const std::optional<std::string> text = ReadWholeFile(path_);
   if (!text) return;
-  const nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
+  const Json document = Json::parse(*text, nullptr, false);
   if (!document.is_object() || !document.contains("playlists") ||
       !document["playlists"].is_array()) {
     return;
   }
-  for (const nlohmann::json& entry : document["playlists"]) {
-    if (!entry.is_object() || !entry.value("ipod_name", nlohmann::json()).is_string() ||
-        !entry.value("name", nlohmann::json()).is_string() ||
-        !entry.value("persistent_id", nlohmann::json()).is_string()) {
-      continue;
-    }
+  for (const Json& entry : document["playlists"]) entries_.push_back(entry);
+}
+
+PlaylistRecord::~PlaylistRecord() = default;
+
+std::optional<MadePlaylist> PlaylistRecord::Find(const std::string& ipod,
+                                                 const std::string& source) const {
+  for (const Json& entry : entries_) {
+    if (!IsCurrentForm(entry) || entry["ipod"] != ipod || entry["source"] != source) continue;
     MadePlaylist made;
     made.name = WideFromUtf8(entry["name"].get<std::string>());
     made.persistent_id =
         std::strtoull(entry["persistent_id"].get<std::string>().c_str(), nullptr, 16);
-    made_[WideFromUtf8(entry["ipod_name"].get<std::string>())] = made;
+    return made;
   }
+  return std::nullopt;
 }
 
-std::optional<MadePlaylist> PlaylistRecord::Find(const std::wstring& ipod_name) const {
-  const auto found = made_.find(ipod_name);
-  if (found == made_.end()) return std::nullopt;
-  return found->second;
-}
-
-bool PlaylistRecord::Store(const std::wstring& ipod_name, const MadePlaylist& made) {
-  made_[ipod_name] = made;
+bool PlaylistRecord::Store(const std::string& ipod, const std::string& source,
+                           const MadePlaylist& made) {
+  Json entry = {{"ipod", ipod},
+                {"source", source},
+                {"name", Utf8(made.name)},
+                {"persistent_id", Hex16(made.persistent_id)}};
+  bool replaced = false;
+  for (Json& existing : entries_) {
+    if (IsCurrentForm(existing) && existing["ipod"] == ipod && existing["source"] == source) {
+      existing = entry;
+      replaced = true;
+    }
+  }
+  if (!replaced) entries_.push_back(std::move(entry));
   if (path_.empty()) return false;
-  nlohmann::json list = nlohmann::json::array();
-  for (const auto& [name, playlist] : made_) {
-    list.push_back({{"ipod_name", Utf8(name)},
-                    {"name", Utf8(playlist.name)},
-                    {"persistent_id", Hex16(playlist.persistent_id)}});
-  }
-  return WriteFileAtomically(path_, nlohmann::json{{"playlists", list}}.dump(1) + "\n");
+  const Json document = {{"version", 2}, {"playlists", entries_}};
+  return WriteFileAtomically(path_,
+                             document.dump(1, ' ', false, Json::error_handler_t::replace) + "\n");
 }
 
 }  // namespace libinsert

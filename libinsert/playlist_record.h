@@ -1,15 +1,21 @@
-// The playlists this tool made in iTunes, so that a later run brings its own up to date and
-// never touches a user's: %LOCALAPPDATA%\Tunesafe\playlists.json, rewritten whole and atomically
-// after each change:
-//   {"playlists":[{"ipod_name":"Drive","name":"Drive (iPod)","persistent_id":"<16 hex>"}]}
-// A file that does not read as this form counts as empty: the playlists it named are then
-// left alone as a user's, never deleted.
+// The playlists this tool made in iTunes, so that a later run of the same iPod brings its own up
+// to date and never touches a user's or another iPod's: %LOCALAPPDATA%\Tunesafe\playlists.json,
+// rewritten whole and atomically after each change:
+//   {"version":2,"playlists":[{"ipod":"db 0123456789abcdef","source":"id 0011223344556677",
+//     "name":"Drive","persistent_id":"<16 hex>"}]}
+// "ipod" names the device (its database's 64-bit id, else its name), "source" the playlist of
+// it (its 64-bit playlist id, else its name's UTF-16 code units in hex and its place among the
+// playlists of that name), so that names that do not convert to text compare exactly. Entries
+// of another form (an older record keyed by name alone) are kept as they are and never matched:
+// the playlists they name are left alone as a user's.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace libinsert {
 
@@ -20,16 +26,21 @@ struct MadePlaylist {
 
 class PlaylistRecord {
  public:
-  // The record in `folder` (the tool's data folder); an empty folder keeps no record.
+  // The record in `folder` (the tool's data folder); an empty folder keeps no record, and every
+  // Store then fails.
   explicit PlaylistRecord(std::wstring folder);
+  ~PlaylistRecord();
+  PlaylistRecord(const PlaylistRecord&) = delete;
+  PlaylistRecord& operator=(const PlaylistRecord&) = delete;
 
-  std::optional<MadePlaylist> Find(const std::wstring& ipod_name) const;
-  // Records the playlist made for `ipod_name` and saves the record at once.
-  bool Store(const std::wstring& ipod_name, const MadePlaylist& made);
+  std::optional<MadePlaylist> Find(const std::string& ipod, const std::string& source) const;
+  // Records the playlist made for `source` of `ipod` and saves the record at once; false when
+  // it could not be saved.
+  bool Store(const std::string& ipod, const std::string& source, const MadePlaylist& made);
 
  private:
   std::wstring path_;
-  std::map<std::wstring, MadePlaylist> made_;
+  std::vector<nlohmann::ordered_json> entries_;
 };
 
 }  // namespace libinsert

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,26 +36,61 @@ struct RecordNotWritten {};
 // The whole restore's limit once iTunes answered: an iTunes that hangs mid-call is given up.
 constexpr std::chrono::minutes kPlaylistsWorkLimit{30};
 
-// An iPod playlist to bring back, with the record key of each entry in the iPod's order.
+// iTunes' own name for a playlist that has none.
+constexpr wchar_t kUntitledPlaylist[] = L"\u540d\u79f0\u672a\u8a2d\u5b9a\u30d7\u30ec\u30a4\u30ea\u30b9\u30c8";
+
+// An iPod playlist to bring back, with its entries in the iPod's order.
 struct IpodPlaylist {
-  std::wstring name;
-  std::wstring record_name;  // the name in the playlist record; unique among the iPod's
+  std::wstring name;    // as iTunes shows it: the iPod's, or iTunes' name for none
+  std::string source;   // which playlist of the iPod it is, in the playlist record
   std::vector<const itdb::Track*> entries;
 };
+
+// The iPod the playlists come from, as the playlist record and the names of clashes know it.
+struct IpodIdentity {
+  std::string key;   // "db <its database's 64-bit id>", or "name <its name's code units>"
+  std::wstring name;  // its master playlist's name
+};
+
+// The UTF-16 code units of `text` in hex: exact for any text, invalid halves included.
+std::string CodeUnits(const std::u16string& text) {
+  std::string hex;
+  char unit[5];
+  for (const char16_t c : text) {
+    std::snprintf(unit, sizeof unit, "%04x", static_cast<unsigned>(c));
+    hex += unit;
+  }
+  return hex;
+}
+
+IpodIdentity IdentityOf(const itdb::Database& database) {
+  IpodIdentity identity;
+  for (const itdb::Playlist& playlist : database.playlists) {
+    if (playlist.master) {
+      identity.name = Wide(playlist.name);
+      identity.key = "name " + CodeUnits(playlist.name);
+      break;
+    }
+  }
+  if (database.id != 0) identity.key = "db " + Hex16(database.id);
+  if (identity.name.empty()) identity.name = L"iPod";
+  return identity;
+}
 
 std::vector<IpodPlaylist> PlaylistsToRestore(const itdb::Database& database) {
   std::unordered_map<std::uint32_t, const itdb::Track*> tracks;
   for (const itdb::Track& track : database.tracks) tracks.emplace(track.id, &track);
   std::vector<IpodPlaylist> playlists;
-  std::map<std::wstring, int> seen;
+  std::map<std::u16string, int> seen;
   for (const itdb::Playlist& playlist : database.playlists) {
     if (playlist.master || playlist.smart || playlist.podcast) continue;
     IpodPlaylist wanted;
-    wanted.name = Wide(playlist.name);
+    wanted.name = playlist.name.empty() ? kUntitledPlaylist : Wide(playlist.name);
     // Two iPod playlists of one name are two records.
-    const int earlier = seen[wanted.name]++;
-    wanted.record_name =
-        earlier == 0 ? wanted.name : wanted.name + L"\x01" + std::to_wstring(earlier);
+    const int earlier = seen[playlist.name]++;
+    wanted.source = playlist.persistent_id != 0
+                        ? "id " + Hex16(playlist.persistent_id)
+                        : "name " + CodeUnits(playlist.name) + " " + std::to_string(earlier);
     for (const std::uint32_t id : playlist.track_ids) {
       const auto found = tracks.find(id);
       if (found != tracks.end()) wanted.entries.push_back(found->second);
@@ -138,36 +174,69 @@ bool NameTaken(IDispatch* playlists, const std::wstring& name) {
   return static_cast<bool>(CallWithText(playlists, L"ItemByName", name));
 }
 
-// The name of a new playlist for the iPod's `name`: the name itself, unless a playlist of the
-// user's has it.
-std::wstring FreeName(IDispatch* source, const std::wstring& name) {
+// The name of a new playlist for the iPod's `name`: the name itself, unless a playlist has it;
+// then "<name> (<the iPod's name>)", then with a number.
+std::wstring FreeName(IDispatch* source, const std::wstring& name, const std::wstring& ipod) {
   const Object playlists_now = PlaylistsOf(source);
   IDispatch* const playlists = playlists_now.Get();
   if (!NameTaken(playlists, name)) return name;
-  std::wstring candidate = name + L" (iPod)";
+  std::wstring candidate = name + L" (" + ipod + L")";
   for (int n = 2; NameTaken(playlists, candidate); ++n) {
-    candidate = name + L" (iPod " + std::to_wstring(n) + L")";
+    candidate = name + L" (" + ipod + L" " + std::to_wstring(n) + L")";
   }
   return candidate;
 }
 
-void RestoreOne(IDispatch* application, const LibraryIndex& index, IDispatch* source,
-                const IpodPlaylist& wanted, const std::vector<PersistentId>& entries,
-                PlaylistRecord* made) {
-  // This tool's playlist from an earlier run is made again from scratch: iTunes has no call to
-  // empty or reorder one.
-  std::optional<std::wstring> name;
-  if (const std::optional<MadePlaylist> earlier = made->Find(wanted.record_name)) {
-    if (const Object old = PlaylistById(application, source, earlier->persistent_id)) {
-      name = GetText(old.Get(), L"Name");
-      CallVoid(old.Get(), L"Delete");
+// The persistent ids of the playlist's tracks, in its order.
+std::vector<PersistentId> EntriesOf(IDispatch* application, IDispatch* playlist) {
+  std::vector<PersistentId> ids;
+  const Object tracks = GetObject(playlist, L"Tracks");
+  if (!tracks) return ids;
+  const long count = GetLong(tracks.Get(), L"Count");
+  for (long i = 1; i <= count; ++i) {
+    if (const Object track = ItemAt(tracks.Get(), i)) {
+      ids.push_back(PersistentIdOf(application, track.Get()));
     }
   }
-  if (!name) name = FreeName(source, wanted.name);
-  const Object created = CallWithText(application, L"CreatePlaylist", *name);
+  return ids;
+}
+
+// What the iPod's entries add to a playlist that holds `present`: each entry the playlist does
+// not hold as often as the iPod does, in the iPod's order. What the user added stays.
+std::vector<PersistentId> MissingEntries(const std::vector<PersistentId>& wanted,
+                                         const std::vector<PersistentId>& present) {
+  std::unordered_map<PersistentId, int> left;
+  for (const PersistentId id : present) ++left[id];
+  std::vector<PersistentId> missing;
+  for (const PersistentId id : wanted) {
+    if (left[id] > 0) {
+      --left[id];
+    } else {
+      missing.push_back(id);
+    }
+  }
+  return missing;
+}
+
+// A playlist this tool made from the iPod's before is brought up to date in place: iTunes has no
+// call to insert or reorder, so what is missing is added at its end and nothing is removed. A
+// playlist it never made (or one the user deleted) is made anew.
+void RestoreOne(IDispatch* application, const LibraryIndex& index, IDispatch* source,
+                const IpodIdentity& ipod, const IpodPlaylist& wanted,
+                const std::vector<PersistentId>& entries, PlaylistRecord* made) {
+  if (const std::optional<MadePlaylist> earlier = made->Find(ipod.key, wanted.source)) {
+    if (const Object playlist = PlaylistById(application, source, earlier->persistent_id)) {
+      for (const PersistentId id : MissingEntries(entries, EntriesOf(application, playlist.Get()))) {
+        CallWithObject(playlist.Get(), L"AddTrack", index.Track(id));
+      }
+      return;
+    }
+  }
+  const std::wstring name = FreeName(source, wanted.name, ipod.name);
+  const Object created = CallWithText(application, L"CreatePlaylist", name);
   if (!created) throw AutomationError(E_FAIL);
-  if (!made->Store(wanted.record_name,
-                   MadePlaylist{*name, PersistentIdOf(application, created.Get())})) {
+  if (!made->Store(ipod.key, wanted.source,
+                   MadePlaylist{name, PersistentIdOf(application, created.Get())})) {
     throw RecordNotWritten();
   }
   for (const PersistentId id : entries) CallWithObject(created.Get(), L"AddTrack", index.Track(id));
@@ -211,6 +280,7 @@ int Restore(IDispatch* application, const SessionSignals& signals, const itdb::D
     const Object source = GetObject(application, L"LibrarySource");
     if (!source) return kToolExitImportFailed;
     PlaylistRecord made(data_folder);
+    const IpodIdentity ipod = IdentityOf(database);
     for (const IpodPlaylist& playlist : wanted) {
       std::vector<PersistentId> entries;
       for (const itdb::Track* track : playlist.entries) {
@@ -219,7 +289,7 @@ int Restore(IDispatch* application, const SessionSignals& signals, const itdb::D
         }
       }
       if (entries.empty()) continue;  // none of its tracks is in the library
-      RestoreOne(application, index, source.Get(), playlist, entries, &made);
+      RestoreOne(application, index, source.Get(), ipod, playlist, entries, &made);
     }
     return history_complete ? kToolExitAdded : kToolExitHistoryPending;
   } catch (const RecordNotWritten&) {

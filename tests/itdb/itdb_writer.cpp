@@ -156,6 +156,7 @@ std::string PlaylistRecord(const Playlist& p, const WriterOptions& options) {
   record.Set32(16, static_cast<std::uint32_t>(p.track_ids.size()));
   record.Set8(20, p.master ? 1 : 0);
   record.Set16(42, p.podcast ? 1 : 0);
+  if (options.playlist_header_length >= 36) record.Set64(28, p.persistent_id);
   return record.Finish();
 }
 
@@ -198,8 +199,8 @@ std::string WriteDatabase(const Database& database, const WriterOptions& options
   header.Set32(12, 1);
   header.Set32(16, options.version);
   header.Set32(20, sections);
-  header.Set64(24, 0x5BD430D12DE34C96ull);  // the database's own id
-  header.Set16(0x46, 'j' | ('a' << 8));     // its language
+  header.Set64(24, database.id != 0 ? database.id : 0x5BD430D12DE34C96ull);  // its own id
+  header.Set16(0x46, 'j' | ('a' << 8));                                      // its language
   if (!options.compressed) {
     header.Append(body);
     return header.Finish();

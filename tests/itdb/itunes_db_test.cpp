@@ -62,7 +62,9 @@ TEST(ReadDatabaseTest, ReadsBothTracksOfARealDatabase) {
   EXPECT_EQ(db.tracks[1], second);
 
   ASSERT_EQ(db.playlists.size(), 1u);
-  EXPECT_EQ(db.playlists[0], (Playlist{u"IPOD", true, false, false, {186, 203}}));
+  EXPECT_EQ(db.playlists[0],
+            (Playlist{u"IPOD", true, false, false, {186, 203}, 0x6D6A6CCCEF2EA810ull}));
+  EXPECT_EQ(db.id, 0x5BD430D12DE34C96ull);
 }
 
 // `t` as a record `record_length` bytes long holds it: every field the header ends before is 0.
@@ -120,6 +122,7 @@ TEST_P(ShapeTest, ReadsWhatTheRecordsHold) {
     EXPECT_EQ(db.tracks[i], AsRecordHolds(written.tracks[i], c.record_length)) << "track " << i;
   }
   EXPECT_EQ(db.playlists, written.playlists);
+  EXPECT_EQ(db.id, written.id);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, ShapeTest,

@@ -36,8 +36,8 @@ inline Track IndexedFields(const Track& t) {
 }
 
 inline bool operator==(const Playlist& a, const Playlist& b) {
-  return std::tie(a.name, a.master, a.smart, a.podcast, a.track_ids) ==
-         std::tie(b.name, b.master, b.smart, b.podcast, b.track_ids);
+  return std::tie(a.name, a.master, a.smart, a.podcast, a.track_ids, a.persistent_id) ==
+         std::tie(b.name, b.master, b.smart, b.podcast, b.track_ids, b.persistent_id);
 }
 
 inline void PrintTo(const Track& t, std::ostream* os) {
@@ -137,10 +137,11 @@ inline Database SampleDatabase() {
   c.track_number = 12;
   c.rating = 100;
   c.play_count = 0xFFFFFFF0u;
+  db.id = 0x1122334455667788ull;
   db.tracks = {a, b, c};
   db.playlists = {
       Playlist{u"iPod", true, false, false, {186, 203, 7}},
-      Playlist{u"好きな曲", false, false, false, {7, 186, 7}},
+      Playlist{u"好きな曲", false, false, false, {7, 186, 7}, 0x0123456789ABCDEFull},
       Playlist{u"Top Rated", false, true, false, {186}},
       Playlist{u"Podcasts", false, false, true, {}},
   };

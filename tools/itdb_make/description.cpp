@@ -205,8 +205,9 @@ Track ReadTrack(const json& item, const std::string& where, std::uint32_t fallba
 }
 
 Playlist ReadPlaylist(const json& item, const std::string& where) {
-  CheckKeys(item, where, {"name", "master", "smart", "podcast", "tracks"});
+  CheckKeys(item, where, {"name", "persistent_id", "master", "smart", "podcast", "tracks"});
   Playlist p;
+  p.persistent_id = PersistentId(Text(item, "persistent_id", where), where + ".persistent_id");
   p.name = WideText(item, "name", where);
   p.master = Flag(item, "master", where);
   p.smart = Flag(item, "smart", where);
@@ -304,11 +305,11 @@ Description ParseDescription(const std::string& json_text) {
   } catch (const json::parse_error& e) {
     throw DescriptionError(std::string("not JSON: ") + e.what());
   }
-  CheckKeys(
-      root, "description",
-      {"version", "compressed", "track_record_length", "string_encoding", "database_header_length",
-       "podcast_list", "tracks", "playlists", "play_counts", "play_counts_entry_length",
-       "itunes_stats", "itunes_stats_layout", "itunes_stats_entry_length", "on_the_go"});
+  CheckKeys(root, "description",
+            {"version", "compressed", "track_record_length", "string_encoding",
+             "database_header_length", "podcast_list", "database_id", "tracks", "playlists",
+             "play_counts", "play_counts_entry_length", "itunes_stats", "itunes_stats_layout",
+             "itunes_stats_entry_length", "on_the_go"});
   Description out;
   WriterOptions& o = out.options;
   if (root.contains("version")) o.version = VersionNumber(Text(root, "version", "description"));
@@ -329,6 +330,8 @@ Description ParseDescription(const std::string& json_text) {
     Fail("description.string_encoding", "must be \"utf8\" or \"utf16\"");
   }
   o.utf8 = encoding == "utf8";
+  out.database.id =
+      PersistentId(Text(root, "database_id", "description"), "description.database_id");
 
   const json& tracks = List(root, "tracks");
   for (std::size_t i = 0; i < tracks.size(); ++i) {

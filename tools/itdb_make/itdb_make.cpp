@@ -38,8 +38,9 @@
 //                "volume": 0,           -255 to 255
 //                "start_ms": 0, "stop_ms": 0,
 //                "artwork_id": 0}],     the ArtworkDB picture's id, 0 for none
-//    "playlists": [{"name": "", "master": false, "smart": false, "podcast": false,
-//                   "tracks": [1, 2]}],
+//    "database_id": "5BD430D12DE34C96",  the database's own id: it tells one iPod from another
+//    "playlists": [{"name": "", "persistent_id": "", "master": false, "smart": false,
+//                   "podcast": false, "tracks": [1, 2]}],
 //    "play_counts": [{"plays": 0, "last_played": "", "rating": 0, "skips": 0,
 //                     "last_skipped": "", "bookmark_ms": 0}],  one entry per track, in order
 //    "play_counts_entry_length": 28,    0x0C, 0x10, 0x14, 0x1C or more bytes an entry
