@@ -25,7 +25,10 @@ struct Chunk {
 // length that points outside ends the walk there with `damaged` set.
 class Walker {
  public:
-  Walker(const std::uint8_t* data, Database* database) : data_(data), database_(database) {}
+  // `in_file`: the bytes are the file's own (not inflated), so a track can name where its
+  // record lies in the file.
+  Walker(const std::uint8_t* data, Database* database, bool in_file)
+      : data_(data), database_(database), in_file_(in_file) {}
 
   bool damaged() const { return damaged_; }
   void MarkDamaged() { damaged_ = true; }
@@ -108,6 +111,10 @@ class Walker {
       Chunk record;
       if (!Open(pos, end, "mhit", chunk::kHead, Kind::kRecord, &record)) return;
       database_->tracks.push_back(ReadTrack(record, pos));
+      if (in_file_) {
+        database_->tracks.back().record_offset = pos;
+        database_->tracks.back().record_length = static_cast<std::uint32_t>(record.length);
+      }
       pos += record.length;
     }
   }
@@ -257,6 +264,7 @@ class Walker {
 
   const std::uint8_t* data_;
   Database* database_;
+  bool in_file_;
   bool damaged_ = false;
   bool has_plain_ = false;
   std::vector<Playlist> plain_;
@@ -285,7 +293,7 @@ ReadResult ReadDatabase(const std::uint8_t* data, std::size_t size, Database* da
     std::vector<std::uint8_t> whole(data, data + header_length);
     const bool inflated =
         InflateZlib(body, body_size, kMaxInflatedDatabase, &whole) == InflateResult::kComplete;
-    Walker walker(whole.data(), database);
+    Walker walker(whole.data(), database, false);
     walker.ReadSections(header_length, whole.size(), sections);
     walker.Finish();
     database->id = id;
@@ -293,7 +301,7 @@ ReadResult ReadDatabase(const std::uint8_t* data, std::size_t size, Database* da
     return inflated && !walker.damaged() ? ReadResult::kComplete : ReadResult::kPartial;
   }
 
-  Walker walker(data, database);
+  Walker walker(data, database, true);
   if (total < header_length || total > size) walker.MarkDamaged();
   const std::size_t end = (total >= header_length && total <= size) ? total : size;
   walker.ReadSections(header_length, end, sections);

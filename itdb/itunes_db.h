@@ -62,6 +62,12 @@ struct Track {
   std::uint32_t start_ms = 0;
   std::uint32_t stop_ms = 0;     // 0: to the end
   std::uint32_t artwork_id = 0;  // the ArtworkDB picture ("mhii" id) of the track; 0: none
+
+  // Where the track's record (its "mhit" with its string records) lies in an uncompressed
+  // database file, so that a copy of its values can be checked against the file; 0 and 0 when
+  // the database was inflated.
+  std::uint64_t record_offset = 0;
+  std::uint32_t record_length = 0;
 };
 
 // What a track is, from its media type. The type is a set of bits (0x02 video, 0x04 podcast,

@@ -11,27 +11,85 @@
 //   header     magic "TSFTIDX\0", version, track count, bucket bits, total size (u32 each)
 //   directory  (buckets + 1) u32: where each bucket's entries start; a hash's bucket is its top
 //              bits
-//   entries    per track {hash, record offset, record length} (u32 each), sorted by hash
-//   records    per track: id, track number, length in ms, size, rating, play count, last
-//              played, skip count, last skipped (u32 each), persistent id (u64), then location,
-//              title, artist, album, album artist and genre, each a u32 count of UTF-16 code
-//              units followed by them
+//   entries    per track {hash, record offset, record length, record checksum} (u32 each),
+//              sorted by hash; the checksum (FNV-1a of the record's bytes) tells a damaged
+//              record from a good one
+//   records    per track: its numbers (u32 each, in the order of kNumbers), its persistent id,
+//              where its record lies in the database file and that record's hash (u64 each),
+//              then its texts (in the order of kTexts), each a u32 count of UTF-16 code units
+//              followed by them
 namespace itdb {
 namespace {
 
 constexpr char kMagic[8] = {'T', 'S', 'F', 'T', 'I', 'D', 'X', '\0'};
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
 constexpr std::size_t kHeaderSize = 24;
-constexpr std::size_t kEntrySize = 12;
+constexpr std::size_t kEntrySize = 16;
 constexpr std::uint32_t kMaxBucketBits = 20;
-constexpr std::size_t kRecordFixed = 9 * 4 + 8;
 // No record of a real track comes near this; a larger stated length is damage.
 constexpr std::size_t kMaxRecord = 1 << 24;
+
+// Every value of a track the index keeps, as u32 fields of the record.
+struct Number {
+  std::uint32_t (*get)(const Track&);
+  void (*set)(Track&, std::uint32_t);
+};
+#define TSF_NUMBER(field)                                                              \
+  Number {                                                                             \
+    [](const Track& t) { return static_cast<std::uint32_t>(t.field); },                \
+        [](Track& t, std::uint32_t v) { t.field = static_cast<decltype(t.field)>(v); } \
+  }
+const Number kNumbers[] = {
+    TSF_NUMBER(id),
+    TSF_NUMBER(track_number),
+    TSF_NUMBER(length_ms),
+    TSF_NUMBER(size),
+    TSF_NUMBER(rating),
+    TSF_NUMBER(play_count),
+    TSF_NUMBER(last_played),
+    TSF_NUMBER(skip_count),
+    TSF_NUMBER(last_skipped),
+    TSF_NUMBER(media_type),
+    TSF_NUMBER(season),
+    TSF_NUMBER(episode),
+    TSF_NUMBER(compilation),
+    TSF_NUMBER(year),
+    TSF_NUMBER(track_count),
+    TSF_NUMBER(disc_number),
+    TSF_NUMBER(disc_count),
+    TSF_NUMBER(bookmark_ms),
+    TSF_NUMBER(bpm),
+    TSF_NUMBER(skip_when_shuffling),
+    TSF_NUMBER(remember_position),
+    TSF_NUMBER(volume),
+    TSF_NUMBER(start_ms),
+    TSF_NUMBER(stop_ms),
+    TSF_NUMBER(artwork_id),
+    TSF_NUMBER(record_length),
+};
+#undef TSF_NUMBER
+
+std::u16string Track::*const kTexts[] = {
+    &Track::location,      &Track::title,        &Track::artist,
+    &Track::album,         &Track::album_artist, &Track::genre,
+    &Track::composer,      &Track::comment,      &Track::grouping,
+    &Track::show,          &Track::episode_id,   &Track::sort_title,
+    &Track::sort_artist,   &Track::sort_album,   &Track::sort_album_artist,
+    &Track::sort_composer, &Track::sort_show,
+};
+
+constexpr std::size_t kNumberCount = sizeof kNumbers / sizeof kNumbers[0];
+constexpr std::size_t kRecordFixed = kNumberCount * 4 + 3 * 8;
 
 void PutU32(std::string* out, std::uint32_t v) {
   const char bytes[4] = {static_cast<char>(v), static_cast<char>(v >> 8),
                          static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
   out->append(bytes, 4);
+}
+
+void PutU64(std::string* out, std::uint64_t v) {
+  PutU32(out, static_cast<std::uint32_t>(v));
+  PutU32(out, static_cast<std::uint32_t>(v >> 32));
 }
 
 void SetU32(std::string* out, std::size_t at, std::uint32_t v) {
@@ -43,6 +101,16 @@ std::uint32_t GetU32(const std::uint8_t* p) {
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
+std::uint64_t GetU64(const std::uint8_t* p) {
+  return GetU32(p) | (static_cast<std::uint64_t>(GetU32(p + 4)) << 32);
+}
+
+std::uint32_t Checksum(const std::uint8_t* p, std::size_t size) {
+  std::uint32_t hash = 2166136261u;
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * 16777619u;
+  return hash;
+}
+
 void PutText(std::string* out, const std::u16string& text) {
   PutU32(out, static_cast<std::uint32_t>(text.size()));
   for (char16_t c : text) {
@@ -51,39 +119,37 @@ void PutText(std::string* out, const std::u16string& text) {
   }
 }
 
-std::string Record(const Track& t) {
+std::string Record(const Track& t, std::uint64_t record_hash) {
   std::string out;
-  for (std::uint32_t v : {t.id, t.track_number, t.length_ms, t.size, t.rating, t.play_count,
-                          t.last_played, t.skip_count, t.last_skipped}) {
-    PutU32(&out, v);
-  }
-  PutU32(&out, static_cast<std::uint32_t>(t.persistent_id));
-  PutU32(&out, static_cast<std::uint32_t>(t.persistent_id >> 32));
-  for (const std::u16string* text :
-       {&t.location, &t.title, &t.artist, &t.album, &t.album_artist, &t.genre}) {
-    PutText(&out, *text);
-  }
+  for (const Number& number : kNumbers) PutU32(&out, number.get(t));
+  PutU64(&out, t.persistent_id);
+  PutU64(&out, t.record_offset);
+  PutU64(&out, record_hash);
+  for (std::u16string Track::*text : kTexts) PutText(&out, t.*text);
   return out;
 }
 
 // Reads a record back; false when its lengths do not add up.
-bool ParseRecord(const std::uint8_t* p, std::size_t size, Track* t) {
+bool ParseRecord(const std::uint8_t* p, std::size_t size, Track* t, std::uint64_t* record_hash) {
   if (size < kRecordFixed) return false;
-  std::uint32_t* fields[] = {&t->id,          &t->track_number, &t->length_ms,
-                             &t->size,        &t->rating,       &t->play_count,
-                             &t->last_played, &t->skip_count,   &t->last_skipped};
-  for (std::size_t i = 0; i < 9; ++i) *fields[i] = GetU32(p + 4 * i);
-  t->persistent_id = GetU32(p + 36) | (static_cast<std::uint64_t>(GetU32(p + 40)) << 32);
-  std::size_t at = kRecordFixed;
-  for (std::u16string* text :
-       {&t->location, &t->title, &t->artist, &t->album, &t->album_artist, &t->genre}) {
+  std::size_t at = 0;
+  for (const Number& number : kNumbers) {
+    number.set(*t, GetU32(p + at));
+    at += 4;
+  }
+  t->persistent_id = GetU64(p + at);
+  t->record_offset = GetU64(p + at + 8);
+  *record_hash = GetU64(p + at + 16);
+  at += 24;
+  for (std::u16string Track::*member : kTexts) {
+    std::u16string& text = t->*member;
     if (size - at < 4) return false;
     const std::size_t units = GetU32(p + at);
     at += 4;
     if (units > (size - at) / 2) return false;
-    text->resize(units);
+    text.resize(units);
     for (std::size_t i = 0; i < units; ++i) {
-      (*text)[i] = static_cast<char16_t>(p[at + 2 * i] | (p[at + 2 * i + 1] << 8));
+      text[i] = static_cast<char16_t>(p[at + 2 * i] | (p[at + 2 * i + 1] << 8));
     }
     at += 2 * units;
   }
@@ -98,6 +164,7 @@ struct Entry {
   std::uint32_t hash;
   std::uint32_t offset;
   std::uint32_t length;
+  std::uint32_t checksum;
 };
 
 }  // namespace
@@ -118,19 +185,39 @@ std::uint32_t LocationHash(const std::u16string& location) {
   return hash;
 }
 
-std::string BuildTrackIndex(const Database& database) {
+std::uint64_t RecordHash(const std::uint8_t* data, std::size_t size) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;  // 64-bit FNV-1a
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 0x100000001b3ull;
+  return hash;
+}
+
+std::string BuildTrackIndex(const Database& database, const std::string* database_file) {
   std::vector<std::string> records;
   std::vector<Entry> entries;
   std::size_t records_size = 0;
   for (const Track& track : database.tracks) {
-    std::string record = Record(track);
+    std::uint64_t record_hash = 0;
+    Track kept = track;
+    if (database_file != nullptr && track.record_length != 0 &&
+        track.record_offset <= database_file->size() &&
+        track.record_length <= database_file->size() - track.record_offset) {
+      record_hash = RecordHash(
+          reinterpret_cast<const std::uint8_t*>(database_file->data()) + track.record_offset,
+          track.record_length);
+    } else {
+      kept.record_offset = 0;
+      kept.record_length = 0;
+    }
+    std::string record = Record(kept, record_hash);
     // Offsets are 32-bit: tracks beyond that are left out (and then not found).
     if (record.size() > kMaxRecord ||
         records_size + record.size() > std::numeric_limits<std::uint32_t>::max() / 2) {
       break;
     }
-    entries.push_back(Entry{LocationHash(track.location), static_cast<std::uint32_t>(records_size),
-                            static_cast<std::uint32_t>(record.size())});
+    entries.push_back(
+        Entry{LocationHash(track.location), static_cast<std::uint32_t>(records_size),
+              static_cast<std::uint32_t>(record.size()),
+              Checksum(reinterpret_cast<const std::uint8_t*>(record.data()), record.size())});
     records_size += record.size();
     records.push_back(std::move(record));
   }
@@ -154,6 +241,7 @@ std::string BuildTrackIndex(const Database& database) {
     PutU32(&out, entry.hash);
     PutU32(&out, entry.offset);
     PutU32(&out, entry.length);
+    PutU32(&out, entry.checksum);
   }
   out.reserve(out.size() + records_size);
   for (const std::string& record : records) out += record;
@@ -161,7 +249,8 @@ std::string BuildTrackIndex(const Database& database) {
   return out;
 }
 
-bool FindTrack(ByteSource& index, const std::u16string& path_below_root, Track* track) {
+bool FindTrack(ByteSource& index, const std::u16string& path_below_root, Track* track,
+               std::uint64_t* record_hash) {
   std::uint8_t header[kHeaderSize];
   if (index.Size() < kHeaderSize || !index.Read(0, kHeaderSize, header) ||
       std::memcmp(header, kMagic, sizeof kMagic) != 0 || GetU32(header + 8) != kVersion) {
@@ -205,13 +294,16 @@ bool FindTrack(ByteSource& index, const std::u16string& path_below_root, Track* 
     if (length > kMaxRecord || offset > total || length > total - offset) return false;
     record.resize(length);
     Track candidate;
+    std::uint64_t candidate_hash = 0;
     if (!index.Read(offset, length, record.data()) ||
-        !ParseRecord(record.data(), record.size(), &candidate)) {
+        Checksum(record.data(), record.size()) != GetU32(entry + 12) ||
+        !ParseRecord(record.data(), record.size(), &candidate, &candidate_hash)) {
       return false;
     }
     // Different locations can share a hash: only the whole location tells.
     if (LocationMatches(candidate.location, path_below_root)) {
       *track = std::move(candidate);
+      if (record_hash != nullptr) *record_hash = candidate_hash;
       return true;
     }
   }

@@ -33,12 +33,21 @@ class MemoryByteSource : public ByteSource {
 };
 
 // The index of every track of `database` (as read, with its play counts applied), as the bytes
-// of the cache file.
-std::string BuildTrackIndex(const Database& database);
+// of the cache file. With `database_file`, the bytes of the uncompressed file the database was
+// read from, each track also keeps the hash of its record there (RecordHash over
+// record_offset and record_length), so that a user of the index can check a found track
+// against the file cheaply.
+std::string BuildTrackIndex(const Database& database, const std::string* database_file = nullptr);
 
 // Finds the track whose location names `path_below_root` ("iPod_Control\Music\F00\ABCD.mp3"),
-// compared as LocationMatches does. False when there is none or the index is not usable.
-bool FindTrack(ByteSource& index, const std::u16string& path_below_root, Track* track);
+// compared as LocationMatches does, and the hash of its record in the database file (0 when
+// the index keeps none: its record_length is then 0). False when there is none, or the index
+// is not usable or the record found is damaged.
+bool FindTrack(ByteSource& index, const std::u16string& path_below_root, Track* track,
+               std::uint64_t* record_hash = nullptr);
+
+// The hash of a track's record bytes in the database file.
+std::uint64_t RecordHash(const std::uint8_t* data, std::size_t size);
 
 // The hash the index sorts by: of the location as it is compared (folded, leading separators
 // left out), so a location and every path it matches hash alike.

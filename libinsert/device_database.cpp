@@ -10,6 +10,7 @@
 #include "itdb/track_index.h"
 #include "libinsert/device_path.h"
 #include "libinsert/local_data.h"
+#include "libinsert/wide_text.h"
 
 namespace libinsert {
 namespace {
@@ -17,27 +18,74 @@ namespace {
 struct DatabaseFiles {
   std::wstring database;  // the compressed form when present, else the plain one
   std::wstring play_counts;
+  std::wstring shuffle_stats;  // an iPod shuffle's plays, read when there is no Play Counts
 };
 
 DatabaseFiles FilesOf(const std::wstring& root) {
   const std::wstring folder = root + L"\\iPod_Control\\iTunes\\";
-  DatabaseFiles files{folder + L"iTunesCDB", folder + L"Play Counts"};
+  DatabaseFiles files{folder + L"iTunesCDB", folder + L"Play Counts", folder + L"iTunesStats"};
   if (!StampOf(files.database)) files.database = folder + L"iTunesDB";
   return files;
 }
 
-bool ReadFiles(const DatabaseFiles& files, itdb::Database* database) {
-  const std::optional<std::string> bytes = ReadWholeFile(files.database);
-  if (!bytes) return false;
+// The history file that applies: Play Counts where there is one, else iTunesStats.
+const std::wstring& HistoryFileOf(const DatabaseFiles& files) {
+  return StampOf(files.play_counts) ? files.play_counts : files.shuffle_stats;
+}
+
+const char* HistoryResultText(itdb::HistoryResult result) {
+  switch (result) {
+    case itdb::HistoryResult::kApplied:
+      return "applied";
+    case itdb::HistoryResult::kCutShort:
+      return "cut short: the whole entries before the cut applied";
+    case itdb::HistoryResult::kCountMismatch:
+      return "not applied: its entry count differs from the database's track count";
+    default:
+      return "not applied: not a history file";
+  }
+}
+
+// Reads the database and applies its history file. `bytes` keeps the database file's bytes.
+bool ReadFiles(const DatabaseFiles& files, itdb::Database* database, std::string* bytes) {
+  std::optional<std::string> read = ReadWholeFile(files.database);
+  if (!read) return false;
+  *bytes = std::move(*read);
   if (itdb::ReadDatabase(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size(),
                          database) == itdb::ReadResult::kUnusable) {
     return false;
   }
-  if (const std::optional<std::string> counts = ReadWholeFile(files.play_counts)) {
-    itdb::ApplyPlayCounts(reinterpret_cast<const std::uint8_t*>(counts->data()), counts->size(),
-                          database);
+  const bool play_counts = static_cast<bool>(StampOf(files.play_counts));
+  const std::wstring& history = play_counts ? files.play_counts : files.shuffle_stats;
+  if (const std::optional<std::string> counts = ReadWholeFile(history)) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(counts->data());
+    const itdb::HistoryResult result =
+        play_counts ? itdb::ApplyPlayCounts(data, counts->size(), database)
+                    : itdb::ApplyShuffleStats(data, counts->size(), database);
+    if (result != itdb::HistoryResult::kApplied) {
+      AppendToLog(history + L": " + WideFromUtf8(HistoryResultText(result)));
+    }
   }
   return true;
+}
+
+// The On-The-Go playlists made on the iPod since its last sync: OTGPlaylistInfo, then
+// OTGPlaylistInfo_1, _2 ..., named as iTunes names them.
+void AddOnTheGoPlaylists(const std::wstring& root, itdb::Database* database) {
+  const std::wstring folder = root + L"\\iPod_Control\\iTunes\\OTGPlaylistInfo";
+  for (int n = 0;; ++n) {
+    const std::optional<std::string> bytes =
+        ReadWholeFile(n == 0 ? folder : folder + L"_" + std::to_wstring(n));
+    if (!bytes) return;
+    itdb::Playlist playlist;
+    if (!itdb::ReadOnTheGoPlaylist(reinterpret_cast<const std::uint8_t*>(bytes->data()),
+                                   bytes->size(), *database, &playlist.track_ids)) {
+      continue;
+    }
+    const std::string name = "On-The-Go " + std::to_string(n + 1);
+    playlist.name.assign(name.begin(), name.end());
+    database->playlists.push_back(std::move(playlist));
+  }
 }
 
 std::u16string Utf16(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
@@ -53,7 +101,7 @@ std::uint64_t Fnv(const void* data, size_t size, std::uint64_t hash = 0xcbf29ce4
 // The cache file: this header, then the index's bytes. The stamps say which database the
 // index was built from; the checksum tells a damaged index from one that lacks the file.
 struct IndexHeader {
-  char magic[8] = {'T', 'S', 'I', 'N', 'D', 'E', 'X', '2'};
+  char magic[8] = {'T', 'S', 'I', 'N', 'D', 'E', 'X', '3'};
   std::uint64_t database_size = 0;
   std::uint64_t database_time = 0;
   std::uint64_t counts_size = 0;  // all ones when there is no Play Counts file
@@ -61,7 +109,7 @@ struct IndexHeader {
   // Samples of both files' bytes: a database replaced by another of the same size and time
   // (copied with its time kept) is still told apart.
   std::uint64_t database_sample = 0;
-  std::uint64_t counts_sample = 0;
+  std::uint64_t counts_sample = 0;  // of the whole history file: it is small
   std::uint64_t index_checksum = 0;
 };
 
@@ -87,6 +135,12 @@ std::uint64_t SampleOf(const std::wstring& path) {
       hash = Fnv(bytes.data(), read, hash);
   }
   return hash;
+}
+
+// A hash of the whole file; 0 when it cannot be read.
+std::uint64_t WholeHashOf(const std::wstring& path) {
+  const std::optional<std::string> bytes = ReadWholeFile(path);
+  return bytes ? Fnv(bytes->data(), bytes->size()) : 0;
 }
 
 IndexHeader HeaderFor(const FileStamp& database, const std::optional<FileStamp>& counts) {
@@ -127,8 +181,29 @@ class IndexFileSource : public itdb::ByteSource {
 };
 
 // Looks the file up in the cached index. Nothing when the index is missing, stale or damaged.
+// True when the track's record in the database file is still the one the index was built
+// from (a track the index keeps no record place of is taken as it is).
+bool RecordStillThere(const std::wstring& database, const itdb::Track& track,
+                      std::uint64_t record_hash) {
+  if (track.record_length == 0) return true;
+  const FileHandle file(CreateFileW(database.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.IsValid()) return false;
+  std::string bytes(track.record_length, '\0');
+  OVERLAPPED at = {};
+  at.Offset = static_cast<DWORD>(track.record_offset);
+  at.OffsetHigh = static_cast<DWORD>(track.record_offset >> 32);
+  DWORD read = 0;
+  return ReadFile(file.Get(), bytes.data(), track.record_length, &read, &at) &&
+         read == track.record_length &&
+         itdb::RecordHash(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()) ==
+             record_hash;
+}
+
 std::optional<Lookup> FindInCache(const std::wstring& cache, const IndexHeader& expected,
-                                  const std::u16string& below, itdb::Track* track) {
+                                  const std::wstring& database, const std::u16string& below,
+                                  itdb::Track* track) {
   const FileHandle file(CreateFileW(cache.c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -142,7 +217,12 @@ std::optional<Lookup> FindInCache(const std::wstring& cache, const IndexHeader& 
     return std::nullopt;
   }
   IndexFileSource source(file.Get(), sizeof stored, size.QuadPart - sizeof stored);
-  if (itdb::FindTrack(source, below, track)) return Lookup::kFound;
+  std::uint64_t record_hash = 0;
+  if (itdb::FindTrack(source, below, track, &record_hash)) {
+    // A database replaced by another of the same size and time: built again.
+    if (!RecordStillThere(database, *track, record_hash)) return std::nullopt;
+    return Lookup::kFound;
+  }
   // Not found: only a whole index says the file is not listed.
   std::string bytes(static_cast<size_t>(source.Size()), '\0');
   if (!source.Read(0, bytes.size(), reinterpret_cast<std::uint8_t*>(bytes.data())) ||
@@ -155,7 +235,10 @@ std::optional<Lookup> FindInCache(const std::wstring& cache, const IndexHeader& 
 }  // namespace
 
 bool ReadDeviceDatabase(const std::wstring& root, itdb::Database* database) {
-  return ReadFiles(FilesOf(root), database);
+  std::string bytes;
+  if (!ReadFiles(FilesOf(root), database, &bytes)) return false;
+  AddOnTheGoPlaylists(root, database);
+  return true;
 }
 
 std::wstring IndexPath(const std::wstring& root, const std::wstring& data_folder) {
@@ -171,21 +254,24 @@ Lookup FindDeviceTrack(const std::wstring& root, const std::wstring& path_below_
   const DatabaseFiles files = FilesOf(root);
   const std::optional<FileStamp> database_stamp = StampOf(files.database);
   if (!database_stamp) return Lookup::kNoDatabase;
-  IndexHeader header = HeaderFor(*database_stamp, StampOf(files.play_counts));
+  const std::wstring& history = HistoryFileOf(files);
+  IndexHeader header = HeaderFor(*database_stamp, StampOf(history));
   header.database_sample = SampleOf(files.database);
-  header.counts_sample = SampleOf(files.play_counts);
+  header.counts_sample = WholeHashOf(history);
   const std::u16string below = Utf16(path_below_root);
   const std::wstring cache = data_folder.empty() ? std::wstring() : IndexPath(root, data_folder);
   if (!cache.empty()) {
-    if (const std::optional<Lookup> cached = FindInCache(cache, header, below, track)) {
+    if (const std::optional<Lookup> cached =
+            FindInCache(cache, header, files.database, below, track)) {
       return *cached;
     }
   }
 
   // An unusable database is indexed as an empty one, so that it is not read again per file.
   itdb::Database database;
-  if (!ReadFiles(files, &database)) database = itdb::Database();
-  const std::string index = itdb::BuildTrackIndex(database);
+  std::string bytes;
+  if (!ReadFiles(files, &database, &bytes)) database = itdb::Database();
+  const std::string index = itdb::BuildTrackIndex(database, &bytes);
   if (!cache.empty()) {
     header.index_checksum = Fnv(index.data(), index.size());
     std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);

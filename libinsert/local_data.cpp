@@ -1,5 +1,7 @@
 #include "libinsert/local_data.h"
 
+#include "libinsert/wide_text.h"
+
 // clang-format off
 #include <windows.h>
 #include <shlobj.h>
@@ -74,6 +76,18 @@ bool WriteFileAtomically(const std::wstring& path, const std::string& bytes) {
   }
   DeleteFileW(temporary.c_str());
   return false;
+}
+
+void AppendToLog(const std::wstring& line) {
+  const std::wstring folder = DataFolder();
+  if (folder.empty()) return;
+  const FileHandle file(CreateFileW((folder + L"\\libinsert.log").c_str(), FILE_APPEND_DATA,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.IsValid()) return;
+  const std::string text = Utf8(line) + "\r\n";
+  DWORD written = 0;
+  WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
 std::optional<FileStamp> StampOf(const std::wstring& path) {

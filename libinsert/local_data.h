@@ -31,6 +31,10 @@ std::optional<std::string> ReadWholeFile(const std::wstring& path);
 // on a busy disk): after a power cut the file may be empty, which its readers take as absent.
 bool WriteFileAtomically(const std::wstring& path, const std::string& bytes);
 
+// Adds a line to the tool's log, %LOCALAPPDATA%\Tunesafe\libinsert.log: what it could not use
+// of the iPod's files, for whoever looks into a restore. A log that cannot be written is left.
+void AppendToLog(const std::wstring& line);
+
 // The file's size and last write time; nothing when it does not exist.
 struct FileStamp {
   unsigned long long size = 0;

@@ -27,14 +27,6 @@ inline bool operator==(const Track& a, const Track& b) {
   return Fields(a) == Fields(b) && MoreFields(a) == MoreFields(b);
 }
 
-// The part of `t` the track index keeps (the fields from before the media, sort and shuffle
-// ones; the index has yet to keep those).
-inline Track IndexedFields(const Track& t) {
-  Track out;
-  Fields(out) = Fields(t);
-  return out;
-}
-
 inline bool operator==(const Playlist& a, const Playlist& b) {
   return std::tie(a.name, a.master, a.smart, a.podcast, a.track_ids, a.persistent_id) ==
          std::tie(b.name, b.master, b.smart, b.podcast, b.track_ids, b.persistent_id);

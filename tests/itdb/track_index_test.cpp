@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/itdb/itdb_writer.h"
 #include "tests/itdb/sample_database.h"
 
 namespace itdb {
@@ -54,7 +55,7 @@ TEST(TrackIndexTest, FindsEveryTrackWithAllItsFields) {
     Track found;
     ASSERT_TRUE(FindTrack(source, PathOf(expected.location), &found))
         << Utf8FromUtf16(expected.location);
-    EXPECT_EQ(found, IndexedFields(expected));
+    EXPECT_EQ(found, expected);
   }
 }
 
@@ -99,7 +100,7 @@ TEST(TrackIndexTest, TracksWhoseLocationsShareAHashAreBothFound) {
     for (const Track& expected : db.tracks) {
       Track found;
       ASSERT_TRUE(FindTrack(source, PathOf(expected.location), &found));
-      EXPECT_EQ(found, IndexedFields(expected));
+      EXPECT_EQ(found, expected);
     }
     Track found;
     EXPECT_FALSE(FindTrack(source, u"iPod_Control\\Music\\F06\\K000157.mp3", &found));
@@ -114,9 +115,49 @@ TEST(TrackIndexTest, LookupReadsAFewSmallRanges) {
     CountingSource source(index);
     Track found;
     ASSERT_TRUE(FindTrack(source, PathOf(db.tracks[i].location), &found));
-    EXPECT_EQ(found, IndexedFields(db.tracks[i]));
+    EXPECT_EQ(found, db.tracks[i]);
     EXPECT_LE(source.reads, 5);
     EXPECT_LE(source.bytes, 1024u);
+  }
+}
+
+// A record of the cache that was changed on disk is never handed out as it stands.
+TEST(TrackIndexTest, ADamagedRecordIsNotFound) {
+  const Database db = SampleDatabase();
+  const std::string good = BuildTrackIndex(db);
+  const std::u16string path = PathOf(db.tracks[0].location);
+  // The title's first code unit sits somewhere in the record: flip each byte of the last
+  // 200 (the records' area) in turn; none may give a track that differs from the database's.
+  for (std::size_t at = good.size() - 200; at < good.size(); ++at) {
+    std::string index = good;
+    index[at] = static_cast<char>(index[at] ^ 0x10);
+    MemoryByteSource source(index);
+    Track found;
+    if (FindTrack(source, path, &found)) {
+      EXPECT_EQ(found, db.tracks[0]) << "byte " << at;
+    }
+  }
+}
+
+// Each track keeps the hash of its record in the database file, so that its user can tell a
+// file replaced by another of the same size and time.
+TEST(TrackIndexTest, KeepsTheHashOfEachTrackRecordInTheFile) {
+  const std::string file = WriteDatabase(SampleDatabase(), WriterOptions{});
+  Database db;
+  ASSERT_EQ(ReadDatabase(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(), &db),
+            ReadResult::kComplete);
+  const std::string index = BuildTrackIndex(db, &file);
+  MemoryByteSource source(index);
+  for (const Track& expected : db.tracks) {
+    Track found;
+    std::uint64_t hash = 0;
+    ASSERT_TRUE(FindTrack(source, PathOf(expected.location), &found, &hash));
+    ASSERT_NE(found.record_length, 0u);
+    ASSERT_LE(found.record_offset + found.record_length, file.size());
+    EXPECT_EQ(std::string(file, found.record_offset, 4), "mhit");
+    EXPECT_EQ(hash, RecordHash(reinterpret_cast<const std::uint8_t*>(file.data()) +
+                                   found.record_offset,
+                               found.record_length));
   }
 }
 
