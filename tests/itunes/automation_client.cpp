@@ -53,6 +53,20 @@ Arg::Arg(const Object& object) {
   if (value_.pdispVal != nullptr) value_.pdispVal->AddRef();
 }
 
+Arg Arg::Bool(bool flag) {
+  Arg argument;
+  argument.value_.vt = VT_BOOL;
+  argument.value_.boolVal = flag ? VARIANT_TRUE : VARIANT_FALSE;
+  return argument;
+}
+
+Arg Arg::Real(double number) {
+  Arg argument;
+  argument.value_.vt = VT_R8;
+  argument.value_.dblVal = number;
+  return argument;
+}
+
 Arg Arg::Date(double date) {
   Arg argument;
   argument.value_.vt = VT_DATE;
@@ -166,24 +180,8 @@ Object StartITunes(HRESULT* result) {
   *result = CLSIDFromProgID(L"iTunes.Application", &itunes);
   if (FAILED(*result)) return Object();
   IDispatch* application = nullptr;
-  *result = CoCreateInstance(itunes, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+  *result = CoCreateInstance(itunes, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
                              reinterpret_cast<void**>(&application));
-  return Object(SUCCEEDED(*result) ? application : nullptr);
-}
-
-Object StartServerOf(const std::wstring& dll, HRESULT* result) {
-  using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
-  const HMODULE module = LoadLibraryW(dll.c_str());
-  const auto get_class_object = reinterpret_cast<GetClassObject>(
-      reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")));
-  *result = HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND);
-  if (module == nullptr || get_class_object == nullptr) return Object();
-  IClassFactory* factory = nullptr;
-  *result = get_class_object(CLSID_NULL, IID_IClassFactory, reinterpret_cast<void**>(&factory));
-  if (FAILED(*result)) return Object();
-  IDispatch* application = nullptr;
-  *result = factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&application));
-  factory->Release();
   return Object(SUCCEEDED(*result) ? application : nullptr);
 }
 

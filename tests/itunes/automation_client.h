@@ -40,6 +40,8 @@ class Arg : public Variant {
   Arg(int number);                // NOLINT
   Arg(const Object& object);      // NOLINT
   static Arg Date(double date);
+  static Arg Bool(bool flag);
+  static Arg Real(double number);
   // An [out] argument that the call writes into `*target` (VT_BYREF | VT_I4).
   static Arg Out(long* target);
 
@@ -86,11 +88,8 @@ class Object {
 // The object held by `value`, with a reference of its own; the null object for another type.
 Object ObjectOf(const Variant& value);
 
-// "iTunes.Application" started through COM, as libinsert.exe starts it.
+// "iTunes.Application" reached through COM, as libinsert.exe reaches it: the running server, or
+// a new one that inherits this process's environment.
 Object StartITunes(HRESULT* result);
-
-// The application object of the server in the DLL at `dll`, started without the registry; the
-// DLL stays loaded.
-Object StartServerOf(const std::wstring& dll, HRESULT* result);
 
 }  // namespace itunes_test

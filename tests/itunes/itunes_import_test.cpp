@@ -21,7 +21,7 @@ bool LogHasLine(const std::wstring& log, const std::string& line) {
 }
 
 // An add still in progress when its limit (a floor plus time per megabyte) runs out ends with
-// its own exit code instead of keeping the run waiting.
+// its own exit code instead of keeping the run waiting; iTunes goes on with the add all the same.
 TEST(ImportFileTest, GivesUpOnAnAddThatDoesNotFinishInItsTime) {
   const std::wstring work = L"R:\\itunes_test_slow";
   std::filesystem::remove_all(work);
@@ -31,8 +31,8 @@ TEST(ImportFileTest, GivesUpOnAnAddThatDoesNotFinishInItsTime) {
                                        {L"ITUNES_STANDIN_STATE", work + L"\\state.json"},
                                        {L"ITUNES_STANDIN_LIBRARY", work + L"\\library"},
                                        {L"LOCALAPPDATA", work},
-                                       {L"ITUNES_STANDIN_DELAY_MS", L"60000"}});
-  const StandInRegistration registration(StandInDll());
+                                       {L"ITUNES_STANDIN_ADD_MS", L"2000"}});
+  const StandInRegistration registration(StandInExe());
 
   libinsert::ImportTimings timings;
   timings.add_floor = std::chrono::milliseconds(100);
@@ -40,12 +40,17 @@ TEST(ImportFileTest, GivesUpOnAnAddThatDoesNotFinishInItsTime) {
   EXPECT_EQ(libinsert::AddTimeLimit(3 << 20, timings), std::chrono::milliseconds(400));
   EXPECT_EQ(libinsert::ImportFile("R:\\itunes_test_slow\\song.mp3", timings),
             tunesafe::kToolExitAddTimedOut);
-  EXPECT_FALSE(FileExists(work + L"\\library\\song.mp3"));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!FileExists(work + L"\\library\\itunes_test_slow\\song.mp3") &&
+         std::chrono::steady_clock::now() < deadline) {
+    Sleep(20);
+  }
+  EXPECT_TRUE(FileExists(work + L"\\library\\itunes_test_slow\\song.mp3"));
+  EndStandInServers();
   std::filesystem::remove_all(work);
 }
 
-// The stand-in hangs in starting for ever. The thread left waiting in it stays behind in this
-// process, loaded DLL and all, so this is the last test that loads the stand-in in-process.
+// The stand-in hangs in starting for ever; it is ended when the registration goes.
 TEST(ImportFileTest, GivesUpOnAnITunesThatNeverAnswers) {
   const std::wstring work = L"R:\\itunes_test_hang";
   std::filesystem::remove_all(work);
@@ -54,7 +59,7 @@ TEST(ImportFileTest, GivesUpOnAnITunesThatNeverAnswers) {
   const std::wstring log = work + L"\\standin.log";
   const ScopedEnvironment environment(
       {{L"ITUNES_STANDIN_LOG", log}, {L"ITUNES_STANDIN_FAIL", L"hang"}});
-  const StandInRegistration registration(StandInDll());
+  const StandInRegistration registration(StandInExe());
 
   libinsert::ImportTimings timings;
   timings.connect_limit = std::chrono::milliseconds(300);

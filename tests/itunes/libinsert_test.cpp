@@ -46,7 +46,7 @@ class LibinsertTest : public ::testing::Test {
     std::filesystem::remove_all(kDevice);
     std::filesystem::remove_all(kWork);
     std::filesystem::create_directories(kWork);
-    registration_.emplace(StandInDll());
+    registration_.emplace(StandInExe());
   }
   void TearDown() override {
     registration_.reset();
@@ -62,12 +62,16 @@ class LibinsertTest : public ::testing::Test {
     std::ofstream(path, std::ios::binary) << bytes;
   }
 
-  // Runs libinsert.exe with `arguments` (Shift-JIS) and the stand-in set up by `settings`.
+  // Runs libinsert.exe with `arguments` (Shift-JIS) and a new stand-in server set up by
+  // `settings`, which the tool starts. The logs are compared line by line: an add finishes at
+  // once unless the settings say otherwise.
   ProcessResult Run(const std::string& arguments, const Settings& settings = {},
                     const std::string& current_dir = "") {
+    EndStandInServers();
     Settings all = {{L"ITUNES_STANDIN_LOG", kLog},
                     {L"ITUNES_STANDIN_LIBRARY", kLibrary},
                     {L"ITUNES_STANDIN_STATE", kState},
+                    {L"ITUNES_STANDIN_ADD_MS", L"0"},
                     {L"LOCALAPPDATA", kAppData}};
     all.insert(all.end(), settings.begin(), settings.end());
     const ScopedEnvironment environment(all);
@@ -79,7 +83,14 @@ class LibinsertTest : public ::testing::Test {
     return "Q:\\itunes_test\\" + relative_ansi;
   }
 
-  static Lines Log() { return ReadLines(kLog); }
+  // The stand-in's log without the line that names its process.
+  static Lines Log() {
+    Lines lines = ReadLines(kLog);
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const std::string& line) { return line.rfind("pid\t", 0) == 0; }),
+                lines.end());
+    return lines;
+  }
   static void ForgetRun() {
     std::filesystem::remove_all(kLibrary);
     std::filesystem::remove(kLog);
@@ -159,8 +170,8 @@ TEST_F(LibinsertTest, EndsOnlyAfterTheAddHasFinished) {
     int busy_reads;  // -1: as many as the delay takes
   };
   const Case cases[] = {
-      {"busy for three reads", {{L"ITUNES_STANDIN_BUSY_POLLS", L"3"}}, 3},
-      {"busy for 400 ms", {{L"ITUNES_STANDIN_DELAY_MS", L"400"}}, -1},
+      {"busy for 150 ms", {{L"ITUNES_STANDIN_ADD_MS", L"150"}}, -1},
+      {"busy for 400 ms", {{L"ITUNES_STANDIN_ADD_MS", L"400"}}, -1},
   };
   AddDeviceFile(kSongUtf8, "ID3 wait");
   for (const Case& c : cases) {
@@ -242,13 +253,13 @@ TEST_F(LibinsertTest, ReportsAnITunesThatCannotBeReached) {
   };
   const Case cases[] = {
       {"not registered", std::nullopt, {}, {}},
-      {"server file missing", L"Z:\\nonexistent\\itunes_standin.dll", {}, {}},
+      {"server file missing", L"Z:\\nonexistent\\itunes_standin.exe", {}, {}},
       {"server refuses to start",
-       StandInDll(),
+       StandInExe(),
        {{L"ITUNES_STANDIN_FAIL", L"create"}},
        {"load", "create-refused", "unload\t0"}},
       {"iTunes quits during the add",
-       StandInDll(),
+       StandInExe(),
        {{L"ITUNES_STANDIN_FAIL", L"quit"}},
        {"load", kNoState, "create", "LibraryPlaylist",
         "AddFile\t" + std::string(kDeviceUtf8) + "\\" + kSongUtf8, "disconnected", "unload\t0"},

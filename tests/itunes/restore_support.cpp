@@ -55,7 +55,7 @@ void RestoreTest::SetUp() {
   std::filesystem::remove_all(kWork);
   std::filesystem::create_directories(Path(kDevice, "iPod_Control\\iTunes"));
   std::filesystem::create_directories(Path(kWork, "appdata"));
-  registration_.emplace(StandInDll());
+  registration_.emplace(StandInExe());
 }
 
 void RestoreTest::TearDown() {
@@ -80,7 +80,9 @@ void RestoreTest::WriteDatabase(const itdb::Database& database, const itdb::Writ
   }
 }
 
+// Each run starts a server of its own, which reads the state file as the test left it.
 unsigned long RestoreTest::Run(const std::string& arguments, const std::wstring& copy) {
+  EndStandInServers();
   const ScopedEnvironment environment({{L"ITUNES_STANDIN_LOG", Wide(Path(kWork, "standin.log"))},
                                        {L"ITUNES_STANDIN_LIBRARY", Wide(Path(kWork, "library"))},
                                        {L"ITUNES_STANDIN_STATE", Wide(Path(kWork, "state.json"))},

@@ -1,10 +1,13 @@
-// The stand-in iTunes called as a client of iTunes calls it, late-bound through IDispatch: its
-// library of tracks and playlists, kept in its state file.
+// The stand-in iTunes called as a client of iTunes calls it, late-bound through IDispatch, from
+// outside its process: one server that outlives its clients, its library of tracks and
+// playlists kept in its state file, and the ways the real iTunes makes a client's life hard.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -28,6 +31,19 @@ constexpr wchar_t kState[] = L"R:\\standin_test\\state.json";
 constexpr wchar_t kLibrary[] = L"R:\\standin_test\\library";
 constexpr wchar_t kLog[] = L"R:\\standin_test\\standin.log";
 constexpr HRESULT kObjectDeleted = static_cast<HRESULT>(0xA0040202);
+constexpr HRESULT kObjectLocked = static_cast<HRESULT>(0xA0040203);
+// The special playlists between the library playlist and the user playlists.
+constexpr long kSpecialPlaylists = 5;
+
+// Waits until `done` holds, for at most 30 s; whether it did.
+bool WaitFor(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Sleep(20);
+  }
+  return true;
+}
 
 std::string Utf8(const std::wstring& text) {
   std::string utf8(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
@@ -67,11 +83,11 @@ class StandInTest : public ::testing::Test {
     std::filesystem::remove_all(kDevice);
     std::filesystem::remove_all(kWork);
     std::filesystem::create_directories(kWork);
-    registration_.emplace(StandInDll());
+    registration_.emplace(StandInExe());
   }
   void TearDown() override {
+    registration_.reset();  // ends the server
     CoUninitialize();
-    registration_.reset();
     std::filesystem::remove_all(kDevice);
     std::filesystem::remove_all(kWork);
   }
@@ -79,12 +95,29 @@ class StandInTest : public ::testing::Test {
   static void WriteState(const std::string& text) { std::ofstream(kState) << text; }
   static Json SavedState() { return Json::parse(ReadFileBytes(kState), nullptr, false); }
   static std::vector<std::string> Log() { return ReadLines(kLog); }
+  static bool Logged(const std::string& line) {
+    const std::vector<std::string> log = Log();
+    return std::find(log.begin(), log.end(), line) != log.end();
+  }
 
-  // Starts the server anew with `settings` beside the test's state, library and log.
+  // Ends the running server and starts a new one with `settings` beside the test's state,
+  // library and log; adds finish at once and lock nothing unless the settings say otherwise.
   static Object Start(std::vector<std::pair<std::wstring, std::wstring>> settings = {}) {
+    EndStandInServers();
+    return Connect(std::move(settings));
+  }
+  // The running server, or a new one with `settings`.
+  static Object Connect(std::vector<std::pair<std::wstring, std::wstring>> settings = {}) {
     settings.insert(settings.end(), {{L"ITUNES_STANDIN_STATE", kState},
                                      {L"ITUNES_STANDIN_LIBRARY", kLibrary},
                                      {L"ITUNES_STANDIN_LOG", kLog}});
+    for (const auto& [name, value] : std::vector<std::pair<std::wstring, std::wstring>>{
+             {L"ITUNES_STANDIN_ADD_MS", L"0"}, {L"ITUNES_STANDIN_LOCKED_MS", L"0"}}) {
+      if (std::none_of(settings.begin(), settings.end(),
+                       [&](const auto& setting) { return setting.first == name; })) {
+        settings.emplace_back(name, value);
+      }
+    }
     const ScopedEnvironment environment(settings);
     HRESULT hr = E_FAIL;
     Object itunes = StartITunes(&hr);
@@ -103,9 +136,11 @@ class StandInTest : public ::testing::Test {
   // Adds the file as a client does: AddFile, InProgress until false, then the status's track.
   static Object Add(const Object& itunes, const std::wstring& path) {
     const Object status = itunes.Child(L"LibraryPlaylist").Result(L"AddFile", {path});
-    Variant in_progress;
-    EXPECT_EQ(status.Get(L"InProgress", &in_progress), S_OK);
-    EXPECT_EQ(in_progress.Get().boolVal, VARIANT_FALSE);
+    EXPECT_TRUE(WaitFor([&] {
+      Variant in_progress;
+      return status.Get(L"InProgress", &in_progress) == S_OK &&
+             in_progress.Get().boolVal == VARIANT_FALSE;
+    }));
     const Object added = status.Child(L"Tracks");
     EXPECT_EQ(added.Long(L"Count"), 1);
     return added.Child(L"Item", {1});
@@ -164,6 +199,21 @@ std::string Utf16WithMark(const std::wstring& text) {
 std::string Utf16BigEndian(const std::wstring& text) { return "\x02" + Utf16(text, true); }
 std::string Utf8Text(const std::string& text) { return "\x03" + text; }
 
+// MPEG-4 boxes as an encoder writes them: a header with the duration, and iTunes' metadata items.
+std::string Box(const std::string& type, const std::string& content) {
+  return BigEndian(content.size() + 8, 4) + type + content;
+}
+std::string Item(const std::string& type, const std::string& value, int data_type = 1) {
+  return Box(type, Box("data", BigEndian(data_type, 4) + std::string(4, '\0') + value));
+}
+std::string Mp4File(size_t timescale, size_t duration, const std::string& items) {
+  const std::string mvhd = Box("mvhd", std::string(12, '\0') + BigEndian(timescale, 4) +
+                                           BigEndian(duration, 4) + std::string(80, '\0'));
+  const std::string meta = Box("meta", std::string(4, '\0') + Box("hdlr", std::string(25, '\0')) +
+                                           Box("ilst", items));
+  return Box("ftyp", "M4A mp42") + Box("moov", mvhd + Box("udta", meta)) + Box("mdat", "audio");
+}
+
 TEST_F(StandInTest, AddsFilesWithTheTagsITunesReadsAndSavesThemInTheFileForm) {
   struct Case {
     const wchar_t* relative;
@@ -171,31 +221,43 @@ TEST_F(StandInTest, AddsFilesWithTheTagsITunesReadsAndSavesThemInTheFileForm) {
     const wchar_t* name;
     const wchar_t* artist;
     const wchar_t* album;
+    const wchar_t* album_artist;
+    long track_number, track_count, duration;
   };
   const Case cases[] = {
       {L"iPod_Control\\Music\\F14\\ABCD.mp3",
        Tag(3, Frame(3, "TIT2", Utf16WithMark(L"さくら")) +
                   Frame(3, "TPE1", Utf16WithMark(L"森山")) +
-                  Frame(3, "TALB", Utf16WithMark(L"日本の歌"))) +
+                  Frame(3, "TALB", Utf16WithMark(L"日本の歌")) + Frame(3, "TPE2", Latin1("V.A.")) +
+                  Frame(3, "TRCK", Latin1("3/12")) + Frame(3, "TLEN", Latin1("245600"))) +
            "audio",
-       L"さくら", L"森山", L"日本の歌"},
+       L"さくら", L"森山", L"日本の歌", L"V.A.", 3, 12, 246},
       {L"iPod_Control\\Music\\F00\\OLD1.mp3",
        Tag(2, Frame(2, "TT2", Latin1("Caf\xE9")) + Frame(2, "TP1", Latin1("Bj\xF6rk")) +
-                  Frame(2, "TAL", Latin1("Post"))),
-       L"Caf\u00e9", L"Bj\u00f6rk", L"Post"},
+                  Frame(2, "TAL", Latin1("Post")) + Frame(2, "TRK", Latin1("7"))),
+       L"Caf\u00e9", L"Bj\u00f6rk", L"Post", L"", 7, 0, 0},
       // 2.4: a data length before the title, a big-endian artist, two albums in one frame.
       {L"iPod_Control\\Music\\F01\\NEW4.mp3",
        Tag(4, Frame(4, "TIT2", BigEndian(10, 4) + Utf8Text("夜明け"), 0x01) +
                   Frame(4, "TPE1", Utf16BigEndian(L"ＡＢ")) +
                   Frame(4, "TALB", Utf8Text(std::string("One\0Two", 7)))),
-       L"夜明け", L"ＡＢ", L"One"},
+       L"夜明け", L"ＡＢ", L"One", L"", 0, 0, 0},
       {L"iPod_Control\\Music\\F02\\HALF.mp3", Tag(3, Frame(3, "TPE1", Latin1("Solo"))), L"HALF",
-       L"Solo", L""},
-      {L"iPod_Control\\Music\\F14\\RBVK.m4a", "....ftypM4A audio", L"RBVK", L"", L""},
-      {L"iPod_Control\\Music\\F03\\PLAIN.MP3", "no tag at all", L"PLAIN", L"", L""},
+       L"Solo", L"", L"", 0, 0, 0},
+      {L"iPod_Control\\Music\\F14\\RBVK.m4a",
+       Mp4File(44100, 44100 * 200 + 22050,
+               Item("\xA9nam", "夏の雨") + Item("\xA9" "ART", "Ａ") + Item("\xA9" "alb", "雨") +
+                   Item("aART", "Various") +
+                   Item("trkn", std::string("\0\0\0\x04\0\x0A\0\0", 8), 0)),
+       L"夏の雨", L"Ａ", L"雨", L"Various", 4, 10, 201},
+      // A damaged header: a box that claims more than the file holds, and one of size 0 inside.
+      {L"iPod_Control\\Music\\F15\\BAD.m4v",
+       Box("ftyp", "M4V ") + BigEndian(1000, 4) + "moov" + Box("udta", BigEndian(0, 4) + "meta"),
+       L"BAD", L"", L"", L"", 0, 0, 0},
+      {L"iPod_Control\\Music\\F03\\PLAIN.MP3", "no tag at all", L"PLAIN", L"", L"", L"", 0, 0, 0},
   };
   WriteState(R"({"tracks":[{"id":7,"name":"earlier"}],"playlists":[]})");
-  Object itunes = Start();
+  Object itunes = Start({{L"ITUNES_STANDIN_ADD_MS", L"100"}});
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf8(c.relative));
     const std::wstring source = AddDeviceFile(c.relative, c.bytes);
@@ -205,8 +267,11 @@ TEST_F(StandInTest, AddsFilesWithTheTagsITunesReadsAndSavesThemInTheFileForm) {
     EXPECT_EQ(track.Text(L"Name"), c.name);
     EXPECT_EQ(track.Text(L"Artist"), c.artist);
     EXPECT_EQ(track.Text(L"Album"), c.album);
+    EXPECT_EQ(track.Text(L"AlbumArtist"), c.album_artist);
+    EXPECT_EQ(track.Long(L"TrackNumber"), c.track_number);
+    EXPECT_EQ(track.Long(L"TrackCount"), c.track_count);
+    EXPECT_EQ(track.Long(L"Duration"), c.duration);
     EXPECT_EQ(track.Long(L"Size"), static_cast<long>(c.bytes.size()));
-    EXPECT_EQ(track.Long(L"Duration"), 0);
     EXPECT_EQ(track.Text(L"Location"), LibraryCopyOf(c.relative));
     EXPECT_EQ(ReadFileBytes(LibraryCopyOf(c.relative)), c.bytes);
   }
@@ -219,15 +284,15 @@ TEST_F(StandInTest, AddsFilesWithTheTagsITunesReadsAndSavesThemInTheFileForm) {
     Json track = saved["tracks"][i + 1];
     EXPECT_EQ(track["persistent_id"].get<std::string>().size(), 16u);
     track.erase("persistent_id");
-    const Json expected = {
+    Json expected = {
         {"id", 8 + i},
         {"name", Utf8(c.name)},
         {"artist", Utf8(c.artist)},
         {"album", Utf8(c.album)},
-        {"album_artist", ""},
+        {"album_artist", Utf8(c.album_artist)},
         {"genre", ""},
-        {"track_number", 0},
-        {"duration", 0},
+        {"track_number", c.track_number},
+        {"duration", c.duration},
         {"size", c.bytes.size()},
         {"location", Utf8(LibraryCopyOf(c.relative))},
         {"rating", 0},
@@ -236,6 +301,7 @@ TEST_F(StandInTest, AddsFilesWithTheTagsITunesReadsAndSavesThemInTheFileForm) {
         {"skipped_count", 0},
         {"skipped_date", ""},
     };
+    if (c.track_count != 0) expected["track_count"] = c.track_count;
     EXPECT_EQ(track, expected) << track.dump();
   }
 }
@@ -263,9 +329,9 @@ TEST_F(StandInTest, KeepsAHandWrittenLibraryWithEveryFieldItDoesNotKnow) {
   EXPECT_EQ(Names(library.Child(L"Tracks")),
             (std::vector<std::wstring>{L"Sakura Drops", L"Natsu"}));
   const Object playlists = itunes.Child(L"LibrarySource").Child(L"Playlists");
-  EXPECT_EQ(playlists.Long(L"Count"), 2);
+  EXPECT_EQ(playlists.Long(L"Count"), 2 + kSpecialPlaylists);
   EXPECT_EQ(playlists.Child(L"Item", {1}).Long(L"Kind"), 1);
-  const Object favourites = playlists.Child(L"Item", {2});
+  const Object favourites = playlists.Child(L"Item", {2 + kSpecialPlaylists});
   EXPECT_EQ(favourites.Text(L"Name"), L"Favourites");
   EXPECT_EQ(favourites.Long(L"Kind"), 2);
   EXPECT_EQ(Names(favourites.Child(L"Tracks")),
@@ -298,25 +364,67 @@ TEST_F(StandInTest, KeepsAHandWrittenLibraryWithEveryFieldItDoesNotKnow) {
 TEST_F(StandInTest, ChangesEveryWritableFieldAndKeepsItAcrossStarts) {
   struct Case {
     const wchar_t* field;
+    const char* key;
     Arg value;
     const char* saved;  // as the state file shows it
   };
   const Case cases[] = {
-      {L"Name", L"夏の日", R"("夏の日")"},
-      {L"Artist", L"Ａｒｔｉｓｔ", R"("Ａｒｔｉｓｔ")"},
-      {L"Album", L"Album", R"("Album")"},
-      {L"AlbumArtist", L"Various", R"("Various")"},
-      {L"Genre", L"Enka", R"("Enka")"},
-      {L"TrackNumber", 12, "12"},
-      {L"Rating", 100, "100"},
-      {L"PlayedCount", 31, "31"},
-      {L"PlayedDate", Arg::Date(DateOf(2024, 2, 29, 23, 59, 58)), R"("2024-02-29T23:59:58")"},
-      {L"SkippedCount", 4, "4"},
-      {L"SkippedDate", Arg::Date(DateOf(1999, 12, 31, 0, 0, 1)), R"("1999-12-31T00:00:01")"},
+      {L"Name", "name", L"夏の日", R"("夏の日")"},
+      {L"Artist", "artist", L"Ａｒｔｉｓｔ", R"("Ａｒｔｉｓｔ")"},
+      {L"Album", "album", L"Album", R"("Album")"},
+      {L"AlbumArtist", "album_artist", L"Various", R"("Various")"},
+      {L"Genre", "genre", L"Enka", R"("Enka")"},
+      {L"TrackNumber", "track_number", 12, "12"},
+      {L"Rating", "rating", 100, "100"},
+      {L"PlayedCount", "played_count", 31, "31"},
+      {L"PlayedDate", "played_date", Arg::Date(DateOf(2024, 2, 29, 23, 59, 58)),
+       R"("2024-02-29T23:59:58")"},
+      {L"SkippedCount", "skipped_count", 4, "4"},
+      {L"SkippedDate", "skipped_date", Arg::Date(DateOf(1999, 12, 31, 0, 0, 1)),
+       R"("1999-12-31T00:00:01")"},
+      {L"VideoKind", "video_kind", 3, "3"},
+      {L"Show", "show", L"ドラマ", R"("ドラマ")"},
+      {L"SeasonNumber", "season_number", 2, "2"},
+      {L"EpisodeNumber", "episode_number", 11, "11"},
+      {L"EpisodeID", "episode_id", L"S02E11", R"("S02E11")"},
+      {L"BookmarkTime", "bookmark_time", Arg::Real(61.5), "61.5"},
+      {L"RememberBookmark", "remember_bookmark", Arg::Bool(true), "true"},
+      {L"ExcludeFromShuffle", "exclude_from_shuffle", Arg::Bool(true), "true"},
+      {L"Start", "start", 5, "5"},
+      {L"Finish", "finish", 250, "250"},
+      {L"VolumeAdjustment", "volume_adjustment", -100, "-100"},
+      {L"Compilation", "compilation", Arg::Bool(true), "true"},
+      {L"Year", "year", 9999, "9999"},
+      {L"DiscNumber", "disc_number", 1, "1"},
+      {L"DiscCount", "disc_count", 2, "2"},
+      {L"TrackCount", "track_count", 14, "14"},
+      {L"BPM", "bpm", 65535, "65535"},
+      {L"Composer", "composer", L"久石", R"("久石")"},
+      {L"Comment", "comment", L"note", R"("note")"},
+      {L"Grouping", "grouping", L"live", R"("live")"},
+      {L"SortName", "sort_name", L"natsu no hi", R"("natsu no hi")"},
+      {L"SortArtist", "sort_artist", L"artist", R"("artist")"},
+      {L"SortAlbum", "sort_album", L"album", R"("album")"},
+      {L"SortAlbumArtist", "sort_album_artist", L"various", R"("various")"},
+      {L"SortComposer", "sort_composer", L"hisaishi", R"("hisaishi")"},
+      {L"SortShow", "sort_show", L"dorama", R"("dorama")"},
   };
-  const char* const keys[] = {"name",        "artist",        "album",       "album_artist",
-                              "genre",       "track_number",  "rating",      "played_count",
-                              "played_date", "skipped_count", "skipped_date"};
+  // Values iTunes refuses; the field keeps its value.
+  const Case refused[] = {
+      {L"Rating", "rating", 101, "100"},
+      {L"Rating", "rating", -1, "100"},
+      {L"PlayedCount", "played_count", -1, "31"},
+      {L"SkippedCount", "skipped_count", -1, "4"},
+      {L"TrackNumber", "track_number", -1, "12"},
+      {L"DiscNumber", "disc_number", -2, "1"},
+      {L"VideoKind", "video_kind", 4, "3"},
+      {L"VolumeAdjustment", "volume_adjustment", 101, "-100"},
+      {L"VolumeAdjustment", "volume_adjustment", -101, "-100"},
+      {L"Year", "year", 10000, "9999"},
+      {L"BPM", "bpm", 65536, "65535"},
+      {L"Start", "start", -1, "5"},
+      {L"BookmarkTime", "bookmark_time", Arg::Real(-0.5), "61.5"},
+  };
   WriteState(kHandWritten);
   Object itunes = Start();
   {
@@ -330,20 +438,20 @@ TEST_F(StandInTest, ChangesEveryWritableFieldAndKeepsItAcrossStarts) {
                        LOCALE_USER_DEFAULT, 0),
                 static_cast<HRESULT>(VARCMP_EQ));
     }
-    // Read-only fields, values out of range, and a date cleared again.
-    EXPECT_EQ(track.Put(L"Duration", {5}), DISP_E_MEMBERNOTFOUND);
-    EXPECT_EQ(track.Put(L"Size", {5}), DISP_E_MEMBERNOTFOUND);
-    EXPECT_EQ(track.Put(L"Location", {L"C:\\x.mp3"}), DISP_E_MEMBERNOTFOUND);
-    EXPECT_EQ(track.Put(L"Rating", {101}), E_INVALIDARG);
-    EXPECT_EQ(track.Put(L"PlayedCount", {-1}), E_INVALIDARG);
-    EXPECT_EQ(track.Long(L"Rating"), 100);
+    for (const Case& c : refused) {
+      SCOPED_TRACE(Utf8(c.field) + " refused");
+      EXPECT_EQ(track.Put(c.field, c.value), E_INVALIDARG);
+    }
+    // Read-only fields.
+    for (const wchar_t* field : {L"Duration", L"Size", L"Size64High", L"Location", L"Artwork"}) {
+      EXPECT_EQ(track.Put(field, {5}), DISP_E_MEMBERNOTFOUND) << Utf8(field);
+    }
   }
   itunes = Object();
 
   const Json saved = SavedState()["tracks"][1];
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    EXPECT_EQ(saved[keys[i]], Json::parse(cases[i].saved)) << keys[i];
-  }
+  for (const Case& c : cases) EXPECT_EQ(saved[c.key], Json::parse(c.saved)) << c.key;
+  for (const Case& c : refused) EXPECT_EQ(saved[c.key], Json::parse(c.saved)) << c.key;
   itunes = Start();
   const Object track = itunes.Child(L"LibraryPlaylist").Child(L"Tracks").Child(L"Item", {2});
   EXPECT_EQ(track.Text(L"Name"), L"夏の日");
@@ -354,8 +462,8 @@ TEST_F(StandInTest, ChangesEveryWritableFieldAndKeepsItAcrossStarts) {
   EXPECT_EQ(SavedState()["tracks"][1]["skipped_date"], "");
 }
 
-// Search matches a part of the field without regard to case, and answers a search that finds
-// nothing with the null object.
+// Search matches each word of the text as a part of a field without regard to case, answers a
+// search that finds nothing with the null object, and takes at most 255 characters.
 TEST_F(StandInTest, SearchFindsByFieldAndAnswersNothingWithTheNullObject) {
   struct Case {
     const wchar_t* text;
@@ -371,6 +479,10 @@ TEST_F(StandInTest, SearchFindsByFieldAndAnswersNothingWithTheNullObject) {
       {L"j-pop", 1, {L"Sakura Drops"}},
       {L"Haruki", 5, {}},
       {L"zzz", 0, {}},
+      {L"sakura  haru", 0, {L"Sakura Drops"}},  // words found in different fields
+      {L"haru natsu", 0, {L"Natsu"}},
+      {L"drops natsu", 0, {}},
+      {L"drops natsu", 5, {}},
   };
   WriteState(kHandWritten);
   Object itunes = Start();
@@ -386,8 +498,10 @@ TEST_F(StandInTest, SearchFindsByFieldAndAnswersNothingWithTheNullObject) {
       EXPECT_EQ(Names(ObjectOf(found)), c.names);
     }
   }
-  const std::vector<std::string> log = Log();
-  EXPECT_NE(std::find(log.begin(), log.end(), "Search\tSAKURA\t5"), log.end());
+  EXPECT_TRUE(Logged("Search\tSAKURA\t5"));
+  Variant found;
+  EXPECT_EQ(library.Call(L"Search", &found, {std::wstring(253, L'x') + L" a", 0}), S_OK);
+  EXPECT_EQ(library.Call(L"Search", &found, {std::wstring(254, L'x') + L" a", 0}), E_INVALIDARG);
 }
 
 TEST_F(StandInTest, PersistentIdsFindTracksAgainAcrossStarts) {
@@ -399,7 +513,7 @@ TEST_F(StandInTest, PersistentIdsFindTracksAgainAcrossStarts) {
     ASSERT_EQ(itunes.Call(L"GetITObjectPersistentIDs",
                           {tracks.Child(L"Item", {2}), Arg::Out(&high), Arg::Out(&low)}),
               S_OK);
-    const Object playlist = itunes.Child(L"LibrarySource").Child(L"Playlists").Child(L"Item", {2});
+    const Object playlist = itunes.Child(L"LibrarySource").Child(L"Playlists").Child(L"Item", {2 + kSpecialPlaylists});
     long playlist_high = 0, playlist_low = 0;
     ASSERT_EQ(itunes.Call(L"GetITObjectPersistentIDs",
                           {playlist, Arg::Out(&playlist_high), Arg::Out(&playlist_low)}),
@@ -439,7 +553,7 @@ TEST_F(StandInTest, DeleteRemovesATrackFromTheLibraryAndEveryPlaylist) {
   EXPECT_EQ(Names(library.Child(L"Tracks")), std::vector<std::wstring>{L"Sakura Drops"});
   EXPECT_EQ(
       Names(
-          itunes.Child(L"LibrarySource").Child(L"Playlists").Child(L"Item", {2}).Child(L"Tracks")),
+          itunes.Child(L"LibrarySource").Child(L"Playlists").Child(L"Item", {2 + kSpecialPlaylists}).Child(L"Tracks")),
       std::vector<std::wstring>{L"Sakura Drops"});
 }
 
@@ -459,7 +573,7 @@ TEST_F(StandInTest, MakesFillsFindsAndDeletesUserPlaylists) {
   EXPECT_EQ(summer.Call(L"AddTrack", &refused, {L"Natsu"}), E_INVALIDARG);
 
   const Object playlists = itunes.Child(L"LibrarySource").Child(L"Playlists");
-  EXPECT_EQ(playlists.Long(L"Count"), 3);
+  EXPECT_EQ(playlists.Long(L"Count"), 3 + kSpecialPlaylists);
   EXPECT_EQ(Names(playlists.Child(L"ItemByName", {L"夏の歌"}).Child(L"Tracks")),
             (std::vector<std::wstring>{L"Natsu", L"Sakura Drops", L"Natsu"}));
   EXPECT_EQ(playlists.Child(L"ItemByName", {L"favourites"}).Text(L"Name"), L"Favourites");
@@ -501,7 +615,7 @@ TEST_F(StandInTest, StartsEmptyFromAMissingOrBrokenStateFile) {
 
     Object itunes = Start();
     EXPECT_EQ(itunes.Child(L"LibraryPlaylist").Child(L"Tracks").Long(L"Count"), 0);
-    EXPECT_EQ(itunes.Child(L"LibrarySource").Child(L"Playlists").Long(L"Count"), 1);
+    EXPECT_EQ(itunes.Child(L"LibrarySource").Child(L"Playlists").Long(L"Count"), 1 + kSpecialPlaylists);
     itunes = Object();
 
     if (c.state) {
@@ -512,6 +626,282 @@ TEST_F(StandInTest, StartsEmptyFromAMissingOrBrokenStateFile) {
       return line.rfind(std::string(c.event) + "\t" + Utf8(kState), 0) == 0;
     }));
   }
+}
+
+// One server, as iTunes.exe is one: it keeps its library in memory and goes on running when its
+// clients let go, until Quit saves and ends it.
+TEST_F(StandInTest, OneServerOutlivesItsClientsUntilQuit) {
+  WriteState(kHandWritten);
+  Object itunes = Start();
+  ASSERT_EQ(itunes.Child(L"LibraryPlaylist").Child(L"Tracks").Child(L"Item", {1}).Put(L"Rating",
+                                                                                       {80}),
+            S_OK);
+  itunes = Object();
+  WriteState("{}");  // a server that read its state again would lose the track
+
+  itunes = Connect();
+  EXPECT_EQ(itunes.Child(L"LibraryPlaylist").Child(L"Tracks").Long(L"Count"), 2);
+  ASSERT_EQ(itunes.Call(L"Quit"), S_OK);
+  Variant gone;
+  EXPECT_TRUE(WaitFor([&] { return FAILED(itunes.Get(L"LibraryPlaylist", &gone)); }));
+  itunes = Object();
+
+  const std::vector<std::string> log = Log();
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& line) { return line.rfind("pid\t", 0) == 0; }),
+            1);
+  // Two sessions: the first released everything; the second ended with Quit.
+  EXPECT_EQ(std::count(log.begin(), log.end(), "load"), 2);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "unload\t0"), 1);
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& line) { return line.rfind("unload\t", 0) == 0; }),
+            2);
+  EXPECT_TRUE(Logged("quit"));
+  EXPECT_EQ(SavedState()["tracks"][0]["rating"], 80);
+  // The next client starts a new server, which reads the saved library.
+  itunes = Connect();
+  EXPECT_EQ(itunes.Child(L"LibraryPlaylist").Child(L"Tracks").Long(L"Count"), 2);
+}
+
+// iTunes goes on with an add when the client stops asking, lets go, or is gone.
+TEST_F(StandInTest, AnAddFinishesWhetherOrNotAnyoneAsks) {
+  const std::wstring source = AddDeviceFile(L"iPod_Control\\Music\\F01\\LATE.mp3", "late");
+  {
+    Object itunes = Start({{L"ITUNES_STANDIN_ADD_MS", L"300"}});
+    const Object status = itunes.Child(L"LibraryPlaylist").Result(L"AddFile", {source});
+    Variant in_progress;
+    ASSERT_EQ(status.Get(L"InProgress", &in_progress), S_OK);
+    EXPECT_EQ(in_progress.Get().boolVal, VARIANT_TRUE);
+    EXPECT_EQ(status.Child(L"Tracks").Long(L"Count"), 0);
+  }
+  EXPECT_TRUE(WaitFor([] {
+    const Json state = SavedState();
+    return state.is_object() && state["tracks"].size() == 1;
+  }));
+  EXPECT_EQ(ReadFileBytes(LibraryCopyOf(L"iPod_Control\\Music\\F01\\LATE.mp3")), "late");
+  EXPECT_TRUE(Logged("unload\t0"));
+}
+
+// A track just added refuses every change for a while, as iTunes locks it.
+TEST_F(StandInTest, ATrackJustAddedRefusesChangesForAWhile) {
+  const std::wstring source = AddDeviceFile(L"iPod_Control\\Music\\F01\\LOCK.mp3", "lock");
+  const std::wstring picture = AddDeviceFile(L"cover.png", std::string("\x89PNG\r\n\x1a\n", 8) +
+                                                               BigEndian(13, 4) + "IHDR" +
+                                                               BigEndian(300, 4) +
+                                                               BigEndian(200, 4));
+  Object itunes = Start({{L"ITUNES_STANDIN_LOCKED_MS", L"600000"}});
+  const Object locked = Add(itunes, source);
+  EXPECT_EQ(locked.Put(L"Rating", {20}), kObjectLocked);
+  EXPECT_EQ(locked.Put(L"Name", {L"x"}), kObjectLocked);
+  EXPECT_EQ(locked.Put(L"PlayedDate", Arg::Date(DateOf(2024, 1, 1, 0, 0, 0))), kObjectLocked);
+  EXPECT_EQ(locked.Call(L"AddArtworkFromFile", {picture}), kObjectLocked);
+  EXPECT_EQ(locked.Long(L"Rating"), 0);  // reads are answered
+
+  itunes = Start({{L"ITUNES_STANDIN_LOCKED_MS", L"200"}});
+  const Object track = Add(itunes, AddDeviceFile(L"iPod_Control\\Music\\F02\\LOCK2.mp3", "x"));
+  EXPECT_TRUE(WaitFor([&] { return track.Put(L"Rating", {40}) == S_OK; }));
+  EXPECT_EQ(track.Long(L"Rating"), 40);
+}
+
+// While iTunes is busy (a dialog open) it rejects calls without carrying them out, at any point
+// of a run: here every third call the server receives.
+TEST_F(StandInTest, ABusyServerRejectsEveryNthCallWithoutCarryingItOut) {
+  WriteState(kHandWritten);
+  Object itunes = Start({{L"ITUNES_STANDIN_BUSY", L"3"}});
+  // Each attempt is a name lookup and a call: both count.
+  const auto until_taken = [](const std::function<HRESULT()>& call, int* rejected) {
+    HRESULT hr = RPC_E_CALL_REJECTED;
+    for (int i = 0; i < 10 && hr == RPC_E_CALL_REJECTED; ++i) {
+      hr = call();
+      if (hr == RPC_E_CALL_REJECTED) ++*rejected;
+    }
+    return hr;
+  };
+  int rejected = 0;
+  Variant library, tracks, track;
+  ASSERT_EQ(until_taken([&] { return itunes.Get(L"LibraryPlaylist", &library); }, &rejected), S_OK);
+  ASSERT_EQ(until_taken([&] { return ObjectOf(library).Get(L"Tracks", &tracks); }, &rejected),
+            S_OK);
+  ASSERT_EQ(until_taken([&] { return ObjectOf(tracks).Get(L"Item", &track, {1}); }, &rejected),
+            S_OK);
+  for (long rating = 1; rating <= 12; ++rating) {
+    const HRESULT hr = ObjectOf(track).Put(L"Rating", {rating});
+    if (hr == RPC_E_CALL_REJECTED) ++rejected;
+    Variant read;
+    ASSERT_EQ(until_taken([&] { return ObjectOf(track).Get(L"Rating", &read); }, &rejected), S_OK);
+    EXPECT_EQ(read.Get().lVal == rating, hr == S_OK) << rating;
+  }
+  const std::vector<std::string> log = Log();
+  EXPECT_GE(rejected, 8);
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& line) { return line.rfind("rejected\t", 0) == 0; }),
+            rejected);
+}
+
+// The "hangcall" failure: the call after an add has finished never comes back; a client must
+// bound its own wait. The call is made from a thread of its own, and the server ended.
+TEST_F(StandInTest, HangCallBlocksTheServerAfterAnAdd) {
+  const std::wstring source = AddDeviceFile(L"iPod_Control\\Music\\F01\\HANG.mp3", "hang");
+  Object itunes = Start({{L"ITUNES_STANDIN_FAIL", L"hangcall"}});
+  Variant status;
+  ASSERT_EQ(itunes.Child(L"LibraryPlaylist").Call(L"AddFile", &status, {source}), S_OK);
+  HANDLE caller = CreateThread(
+      nullptr, 0,
+      [](void*) -> DWORD {
+        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        {
+          HRESULT hr = E_FAIL;
+          const Object other = StartITunes(&hr);
+          Variant library;
+          if (SUCCEEDED(hr)) other.Get(L"LibraryPlaylist", &library);
+        }
+        CoUninitialize();
+        return 0;
+      },
+      nullptr, 0, nullptr);
+  ASSERT_NE(caller, nullptr);
+  EXPECT_TRUE(WaitFor([] { return Logged("hang\tLibraryPlaylist"); }));
+  EXPECT_EQ(WaitForSingleObject(caller, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  EndStandInServers();
+  EXPECT_EQ(WaitForSingleObject(caller, 30000), static_cast<DWORD>(WAIT_OBJECT_0));
+  CloseHandle(caller);
+  EXPECT_TRUE(Logged("added\t" + Utf8(LibraryCopyOf(L"iPod_Control\\Music\\F01\\HANG.mp3"))));
+}
+
+// A file that is already a track's location gives back that track; a file iTunes would have to
+// convert is refused.
+TEST_F(StandInTest, AddFileOfAKnownLocationGivesBackItsTrack) {
+  const std::wstring source = AddDeviceFile(L"iPod_Control\\Music\\F01\\SAME.mp3", "same");
+  const std::wstring wma = AddDeviceFile(L"iPod_Control\\Music\\F01\\SONG.WMA", "wma");
+  Object itunes = Start({{L"ITUNES_STANDIN_COPY", L"0"}});
+  const Object first = Add(itunes, source);
+  std::wstring shouted = source;
+  CharUpperBuffW(shouted.data(), static_cast<DWORD>(shouted.size()));
+
+  const Object again = Add(itunes, shouted);
+
+  long high = 0, low = 0, again_high = 0, again_low = 0;
+  ASSERT_EQ(itunes.Call(L"GetITObjectPersistentIDs", {first, Arg::Out(&high), Arg::Out(&low)}),
+            S_OK);
+  ASSERT_EQ(itunes.Call(L"GetITObjectPersistentIDs",
+                        {again, Arg::Out(&again_high), Arg::Out(&again_low)}),
+            S_OK);
+  EXPECT_EQ(std::make_pair(again_high, again_low), std::make_pair(high, low));
+  Variant refused;
+  EXPECT_EQ(itunes.Child(L"LibraryPlaylist").Call(L"AddFile", &refused, {wma}), E_INVALIDARG);
+  EXPECT_EQ(SavedState()["tracks"].size(), 1u);
+}
+
+// Size follows iTunes' copy of the file, into which a changed tag is written; it is 32 bits,
+// and Size64High/Size64Low carry the rest.
+TEST_F(StandInTest, SizeFollowsTheCopyAndKeepsToThirtyTwoBits) {
+  WriteState(R"({"tracks":[{"id":1,"name":"big","size":3000000000},
+                           {"id":2,"name":"huge","size":5000000000}]})");
+  const std::wstring relative = L"iPod_Control\\Music\\F01\\TAGS.mp3";
+  const std::wstring source = AddDeviceFile(relative, "some audio");
+  Object itunes = Start();
+  const Object tracks = itunes.Child(L"LibraryPlaylist").Child(L"Tracks");
+  struct Case {
+    long item, size, high, low;
+  };
+  for (const Case& c : {Case{1, -1294967296, 0, -1294967296}, Case{2, 705032704, 1, 705032704}}) {
+    const Object track = tracks.Child(L"Item", {c.item});
+    EXPECT_EQ(track.Long(L"Size"), c.size);
+    EXPECT_EQ(track.Long(L"Size64High"), c.high);
+    EXPECT_EQ(track.Long(L"Size64Low"), c.low);
+  }
+  const Object track = Add(itunes, source);
+  long size = track.Long(L"Size");
+  for (const auto& [field, value] :
+       std::vector<std::pair<const wchar_t*, Arg>>{{L"Name", L"新しい名前"},
+                                                   {L"Year", 1999},
+                                                   {L"SortArtist", L"b"},
+                                                   {L"Compilation", Arg::Bool(true)}}) {
+    ASSERT_EQ(track.Put(field, value), S_OK);
+    const long now = track.Long(L"Size");
+    EXPECT_GT(now, size) << Utf8(field);
+    EXPECT_EQ(static_cast<size_t>(now), ReadFileBytes(LibraryCopyOf(relative)).size());
+    size = now;
+  }
+  ASSERT_EQ(track.Put(L"Rating", {60}), S_OK);  // kept in the library, not in the file
+  EXPECT_EQ(track.Long(L"Size"), size);
+  EXPECT_EQ(SavedState()["tracks"][2]["size"], size);
+}
+
+// The library's special playlists stand between the library and the user playlists, take
+// names a user playlist may have too, and refuse changes.
+TEST_F(StandInTest, TheLibraryHasSpecialPlaylistsThatRefuseChanges) {
+  WriteState(R"({"tracks":[{"id":1,"name":"song"},{"id":2,"name":"film","video_kind":1}],
+                 "playlists":[{"name":"ミュージック","tracks":[2]}]})");
+  Object itunes = Start();
+  const Object playlists = itunes.Child(L"LibrarySource").Child(L"Playlists");
+  struct Case {
+    const wchar_t* name;
+    long kind, special_kind;
+    std::vector<std::wstring> tracks;
+  };
+  const Case cases[] = {
+      {L"ライブラリ", 1, 0, {L"song", L"film"}}, {L"ミュージック", 2, 6, {L"song"}},
+      {L"ムービー", 2, 7, {L"film"}},            {L"テレビ番組", 2, 8, {}},
+      {L"Podcast", 2, 3, {}},                    {L"オーディオブック", 2, 9, {}},
+      {L"ミュージック", 2, 0, {L"film"}},
+  };
+  ASSERT_EQ(playlists.Long(L"Count"), static_cast<long>(std::size(cases)));
+  for (long i = 1; i <= static_cast<long>(std::size(cases)); ++i) {
+    const Case& c = cases[i - 1];
+    SCOPED_TRACE(Utf8(c.name) + " " + std::to_string(i));
+    const Object playlist = playlists.Child(L"Item", {i});
+    EXPECT_EQ(playlist.Text(L"Name"), c.name);
+    EXPECT_EQ(playlist.Long(L"Kind"), c.kind);
+    EXPECT_EQ(playlist.Long(L"SpecialKind"), c.special_kind);
+    EXPECT_EQ(Names(playlist.Child(L"Tracks")), c.tracks);
+  }
+  const Object music = playlists.Child(L"ItemByName", {L"ミュージック"});
+  EXPECT_EQ(music.Long(L"SpecialKind"), 6);
+  const Object song = itunes.Child(L"LibraryPlaylist").Child(L"Tracks").Child(L"Item", {1});
+  Variant refused;
+  EXPECT_EQ(music.Call(L"AddTrack", &refused, {song}), kObjectLocked);
+  EXPECT_EQ(music.Call(L"Delete"), kObjectLocked);
+  const Object user = playlists.Child(L"Item", {7});
+  EXPECT_EQ(user.Result(L"AddTrack", {song}).Text(L"Name"), L"song");
+  const Json saved = SavedState();
+  ASSERT_EQ(saved["playlists"].size(), 1u);
+  EXPECT_EQ(saved["playlists"][0]["tracks"], Json::parse("[2, 1]"));
+}
+
+// Artwork is read from a BMP or PNG file: each picture's size is kept; another file is refused.
+TEST_F(StandInTest, AddsArtworkFromBmpAndPngFiles) {
+  std::string bmp = "BM" + std::string(12, '\0');
+  std::string info(40, '\0');
+  info[0] = 40;
+  info[4] = 64;              // width 64
+  info[8] = '\xF0';          // height -16: top down
+  info.replace(9, 3, "\xFF\xFF\xFF");
+  info[14] = 24;
+  bmp += info;
+  const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + BigEndian(13, 4) + "IHDR" +
+                          BigEndian(600, 4) + BigEndian(400, 4) + std::string(5, '\0');
+  std::string bmp8 = bmp;
+  bmp8[28] = 8;  // 8 bits a pixel: not taken
+  const std::wstring bmp_path = AddDeviceFile(L"art\\a.bmp", bmp);
+  const std::wstring png_path = AddDeviceFile(L"art\\b.png", png);
+  WriteState(kHandWritten);
+  Object itunes = Start();
+  const Object track = itunes.Child(L"LibraryPlaylist").Child(L"Tracks").Child(L"Item", {1});
+  EXPECT_EQ(track.Child(L"Artwork").Long(L"Count"), 0);
+
+  EXPECT_EQ(track.Call(L"AddArtworkFromFile", {bmp_path}), S_OK);
+  EXPECT_EQ(track.Call(L"AddArtworkFromFile", {png_path}), S_OK);
+  for (const auto& [name, bytes] : std::vector<std::pair<std::wstring, std::string>>{
+           {L"art\\c.bmp", bmp8}, {L"art\\d.png", png.substr(0, 20)}, {L"art\\e.txt", "text"}}) {
+    EXPECT_EQ(track.Call(L"AddArtworkFromFile", {AddDeviceFile(name, bytes)}), E_FAIL)
+        << Utf8(name);
+  }
+  EXPECT_EQ(track.Call(L"AddArtworkFromFile", {L"Q:\\standin_test\\missing.png"}), E_FAIL);
+
+  EXPECT_EQ(track.Child(L"Artwork").Long(L"Count"), 2);
+  EXPECT_EQ(SavedState()["tracks"][0]["artwork"],
+            Json::parse(R"([{"width":64,"height":16},{"width":600,"height":400}])"));
 }
 
 }  // namespace

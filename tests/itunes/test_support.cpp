@@ -34,7 +34,7 @@ std::string WindowsPathOfUnixPath(const std::string& unix_path) {
 
 std::string LibinsertExe() { return WindowsPathOfUnixPath(LIBINSERT_EXE); }
 
-std::wstring StandInDll() { return WideFromUtf8(WindowsPathOfUnixPath(STANDIN_DLL)); }
+std::wstring StandInExe() { return WideFromUtf8(WindowsPathOfUnixPath(STANDIN_EXE)); }
 
 std::wstring WideFromUtf8(const std::string& text) {
   const int length =

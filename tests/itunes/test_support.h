@@ -8,9 +8,9 @@
 
 namespace itunes_test {
 
-// The built libinsert.exe and stand-in DLL, as Windows paths.
+// The built libinsert.exe and stand-in server, as Windows paths.
 std::string LibinsertExe();
-std::wstring StandInDll();
+std::wstring StandInExe();
 
 // A Unix path of the build as Wine sees it: /a/b -> Z:\a\b.
 std::string WindowsPathOfUnixPath(const std::string& unix_path);

@@ -5,7 +5,16 @@
 //               "played_count":0,"played_date":"YYYY-MM-DDTHH:MM:SS","skipped_count":0,
 //               "skipped_date":"","persistent_id":"<16 hex digits>"}],
 //    "playlists":[{"name":"","tracks":[1,2],"persistent_id":"<16 hex digits>"}]}
-// Dates are local wall-clock times, "" when unset; durations are in seconds.
+// Dates are local wall-clock times, "" when unset; durations are in seconds; "size" is the
+// library copy's size in bytes (64-bit). Fields a track gets only once they are set (or a
+// hand-written file gives them): "video_kind", "show", "season_number", "episode_number",
+// "episode_id", "bookmark_time" (seconds, a fraction), "remember_bookmark",
+// "exclude_from_shuffle", "compilation" (true/false), "start", "finish" (seconds),
+// "volume_adjustment", "year", "disc_number", "disc_count", "track_count", "bpm", "composer",
+// "comment", "grouping", "sort_name", "sort_artist", "sort_album", "sort_album_artist",
+// "sort_composer", "sort_show", and "artwork": [{"width":W,"height":H}], one per picture.
+// "playlists" holds the user playlists only; the special ones (ミュージック, ムービー...) are
+// always there and are not saved.
 #pragma once
 
 #include <memory>
@@ -24,6 +33,10 @@ struct AddedTrack {
   std::wstring name;
   std::wstring artist;
   std::wstring album;
+  std::wstring album_artist;
+  long track_number = 0;
+  long track_count = 0;
+  long duration = 0;  // seconds
   long long size = 0;
   std::wstring location;
 };
@@ -34,8 +47,6 @@ class Library {
   // file when none is.
   static std::shared_ptr<Library> Open();
   static bool IsOpen();
-  // Saves the open library's unsaved changes, if any (the DLL is being unloaded).
-  static void SaveOpenLibrary();
 
   Library(const Library&) = delete;
   Library& operator=(const Library&) = delete;
@@ -46,6 +57,11 @@ class Library {
   std::vector<long> TrackIds() const;
   long AddTrack(const AddedTrack& track);
   void DeleteTrack(long id);
+  // The track whose location is `path` (compared without regard to case); 0 when none is.
+  long TrackAt(const std::wstring& path) const;
+  // A track just added refuses changes until `milliseconds` have passed.
+  void Lock(long id, unsigned long milliseconds);
+  bool IsLocked(long id) const;
 
   // User playlists, known by their persistent ids.
   std::vector<std::string> PlaylistIds() const;
@@ -53,10 +69,9 @@ class Library {
   std::string CreatePlaylist(const std::wstring& name);
   void DeletePlaylist(const std::string& persistent_id);
 
-  // A change to be saved now (adds, deletions, new playlists), or with the next save (field
-  // changes, playlist entries), at the latest when the last object lets go of the library.
+  // Every change is saved at once, as iTunes keeps its library whatever happens to the process;
+  // what loading filled in is saved with the first change, or when the library closes.
   void SaveNow();
-  void ChangedUnsaved() { unsaved_ = true; }
   void SaveIfChanged();
 
  private:
@@ -70,6 +85,7 @@ class Library {
   Json document_;
   std::unordered_map<long, size_t> track_positions_;
   std::unordered_set<std::string> persistent_ids_;
+  std::unordered_map<long, unsigned long long> locked_until_;  // GetTickCount64 times
   long highest_id_ = 0;
   bool unsaved_ = false;
 };
@@ -78,6 +94,8 @@ class Library {
 std::wstring TextField(const Json& object, const char* key);
 std::string TextFieldUtf8(const Json& object, const char* key);
 long long NumberField(const Json& object, const char* key);
+double RealField(const Json& object, const char* key);
+bool BoolField(const Json& object, const char* key);
 
 // A persistent id's two halves, as GetITObjectPersistentIDs gives them; false when `id` is not
 // 16 hex digits.

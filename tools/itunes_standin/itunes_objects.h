@@ -3,14 +3,17 @@
 //   LibrarySource   -> the library source (Playlists)
 //   CreatePlaylist(name) -> a new, empty user playlist
 //   GetITObjectPersistentIDs(object, [out] high, [out] low): a track's or playlist's identity
+//   Quit() -> the library is saved and the server ends, its clients cut off
 #pragma once
 
-#include "tests/itunes/standin/dispatch_object.h"
+#include <memory>
+
+#include "tools/itunes_standin/dispatch_object.h"
+#include "tools/itunes_standin/library.h"
 
 namespace itunes_standin {
 
-// The object that CoCreateInstance of "iTunes.Application" hands out. The library it works on
-// is read from the state file when no other object holds it.
-DispatchObject* NewApplication();
+// The object that CoCreateInstance of "iTunes.Application" hands out.
+DispatchObject* NewApplication(std::shared_ptr<Library> library);
 
 }  // namespace itunes_standin

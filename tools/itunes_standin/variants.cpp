@@ -1,11 +1,11 @@
-#include "tests/itunes/standin/variants.h"
+#include "tools/itunes_standin/variants.h"
 
 #include <windows.h>
 
 #include <cstdio>
 
-#include "tests/itunes/standin/dispatch_object.h"
-#include "tests/itunes/standin/text.h"
+#include "tools/itunes_standin/dispatch_object.h"
+#include "tools/itunes_standin/text.h"
 
 namespace itunes_standin {
 namespace {
@@ -47,6 +47,22 @@ HRESULT DateValue(const VARIANT& value, double* date) {
   VARIANT converted;
   const HRESULT hr = Converted(value, VT_DATE, &converted);
   if (SUCCEEDED(hr)) *date = converted.date;
+  VariantClear(&converted);
+  return hr;
+}
+
+HRESULT BoolValue(const VARIANT& value, bool* flag) {
+  VARIANT converted;
+  const HRESULT hr = Converted(value, VT_BOOL, &converted);
+  if (SUCCEEDED(hr)) *flag = converted.boolVal != VARIANT_FALSE;
+  VariantClear(&converted);
+  return hr;
+}
+
+HRESULT RealValue(const VARIANT& value, double* number) {
+  VARIANT converted;
+  const HRESULT hr = Converted(value, VT_R8, &converted);
+  if (SUCCEEDED(hr)) *number = converted.dblVal;
   VariantClear(&converted);
   return hr;
 }

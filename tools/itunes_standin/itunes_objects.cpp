@@ -1,22 +1,21 @@
-#include "tests/itunes/standin/itunes_objects.h"
+#include "tools/itunes_standin/itunes_objects.h"
 
 #include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "tests/itunes/standin/library.h"
-#include "tests/itunes/standin/playlist_objects.h"
-#include "tests/itunes/standin/variants.h"
+#include "tools/itunes_standin/playlist_objects.h"
+#include "tools/itunes_standin/standin_log.h"
+#include "tools/itunes_standin/variants.h"
 
 namespace itunes_standin {
 namespace {
 
 class Application final : public DispatchObject {
  public:
-  Application() : DispatchObject(kMembers, std::size(kMembers)), library_(Library::Open()) {}
-  // Changes made since the last save are saved when the client lets go of the application.
-  ~Application() override { library_->SaveIfChanged(); }
+  explicit Application(std::shared_ptr<Library> library)
+      : DispatchObject(kMembers, std::size(kMembers)), library_(std::move(library)) {}
 
  protected:
   HRESULT Call(DISPID id, DISPPARAMS* parameters, VARIANT* result, EXCEPINFO*) override {
@@ -35,6 +34,13 @@ class Application final : public DispatchObject {
         ReturnObject(NewUserPlaylist(library_, std::move(playlist)), result);
         return S_OK;
       }
+      case kQuit:
+        // The answer goes out first; the message loop then ends and the server with it.
+        library_->SaveNow();
+        LogEvent("quit");
+        EndSession();
+        PostQuitMessage(0);
+        return S_OK;
       default: {
         const DispatchObject* object = ObjectArgument(parameters, 0);
         long high = 0, low = 0;
@@ -51,11 +57,13 @@ class Application final : public DispatchObject {
   static constexpr DISPID kLibraryPlaylist = 1;
   static constexpr DISPID kLibrarySource = 2;
   static constexpr DISPID kCreatePlaylist = 3;
+  static constexpr DISPID kQuit = 5;
   static constexpr Member kMembers[] = {
       {L"LibraryPlaylist", kLibraryPlaylist, Access::kGet},
       {L"LibrarySource", kLibrarySource, Access::kGet},
       {L"CreatePlaylist", kCreatePlaylist, Access::kMethod, 1},
       {L"GetITObjectPersistentIDs", 4, Access::kMethod, 3},
+      {L"Quit", kQuit, Access::kMethod, 0, true},
   };
 
   std::shared_ptr<Library> library_;
@@ -63,6 +71,8 @@ class Application final : public DispatchObject {
 
 }  // namespace
 
-DispatchObject* NewApplication() { return new Application(); }
+DispatchObject* NewApplication(std::shared_ptr<Library> library) {
+  return new Application(std::move(library));
+}
 
 }  // namespace itunes_standin

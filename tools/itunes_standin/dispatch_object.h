@@ -1,5 +1,6 @@
-// The common part of the stand-in's automation objects: reference counting, the live-object
-// count that shows whether a client released everything, and name lookup for late binding.
+// The common part of the stand-in's automation objects: reference counting, the live objects
+// that show whether a client released everything, name lookup for late binding, and the calls
+// a busy iTunes rejects.
 #pragma once
 
 #include <objbase.h>
@@ -10,17 +11,24 @@
 
 namespace itunes_standin {
 
-// Objects of this DLL that are still alive, class factories included.
+class DispatchObject;
+
+// Automation objects of this server that are still alive (held by a client or by the call that
+// made them).
 long LiveObjects();
 
-// Counts itself among the live objects for its lifetime.
-class LiveObject {
- public:
-  LiveObject();
-  ~LiveObject();
-  LiveObject(const LiveObject&) = delete;
-  LiveObject& operator=(const LiveObject&) = delete;
-};
+// A client session: from the first object a client is given to the moment the last object is
+// released. The log shows "load" at its start and "unload\t<objects alive>" at its end, so a
+// session that ends with "unload\t0" released everything. The server's first session starts
+// with the process.
+void BeginSession();
+void EndSession();
+
+// Cuts every client off its objects (CoDisconnectObject), as an iTunes that quits does.
+void DisconnectAll();
+
+// Told when an add has finished (the "hangcall" failure waits for it).
+void NoteAddFinished();
 
 enum class Access { kGet, kGetPut, kMethod };
 
@@ -33,10 +41,12 @@ struct Member {
                              // change as "put <name>\t<value>"
 };
 
-class DispatchObject : public IDispatch, private LiveObject {
+class DispatchObject : public IDispatch {
  public:
   DispatchObject(const Member* members, size_t member_count);
-  virtual ~DispatchObject() = default;
+  virtual ~DispatchObject();
+  DispatchObject(const DispatchObject&) = delete;
+  DispatchObject& operator=(const DispatchObject&) = delete;
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
@@ -75,7 +85,9 @@ void ReturnObject(DispatchObject* object, VARIANT* result);
 // while the caller holds `object`.
 DispatchObject* StandInObjectOf(IUnknown* object);
 
-// iTunes' answer to a call on an object that has been deleted.
+// iTunes' answer to a call on an object that has been deleted, on an object it has locked
+// (a track just added, a special playlist), and on an object that already exists.
 constexpr HRESULT kObjectDeleted = static_cast<HRESULT>(0xA0040202);
+constexpr HRESULT kObjectLocked = static_cast<HRESULT>(0xA0040203);
 
 }  // namespace itunes_standin

@@ -1,4 +1,4 @@
-#include "tests/itunes/standin/library.h"
+#include "tools/itunes_standin/library.h"
 
 #include <windows.h>
 // clang-format off: bcrypt.h needs the types of windows.h
@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <utility>
 
-#include "tests/itunes/standin/file_handle.h"
-#include "tests/itunes/standin/standin_config.h"
-#include "tests/itunes/standin/standin_log.h"
-#include "tests/itunes/standin/text.h"
+#include "tools/itunes_standin/file_handle.h"
+#include "tools/itunes_standin/standin_config.h"
+#include "tools/itunes_standin/standin_log.h"
+#include "tools/itunes_standin/text.h"
 
 namespace itunes_standin {
 namespace {
@@ -75,10 +75,6 @@ std::shared_ptr<Library> Library::Open() {
 
 bool Library::IsOpen() { return !OpenLibrary().expired(); }
 
-void Library::SaveOpenLibrary() {
-  if (std::shared_ptr<Library> library = OpenLibrary().lock()) library->SaveIfChanged();
-}
-
 Library::~Library() { SaveIfChanged(); }
 
 // A missing file is an empty library. A file that is not a library is kept aside as
@@ -99,9 +95,13 @@ void Library::Load() {
     MoveFileExW(path.c_str(), aside.c_str(), MOVEFILE_REPLACE_EXISTING);
     LogEvent("state-broken", path + L": " + WideFromUtf8(problem) + L", kept as " + aside);
     document_ = Json();
+    persistent_ids_.clear();
+    unsaved_ = false;
   }
   if (document_.is_null()) Normalize(&problem);
   IndexTracks();
+  // What was filled in (persistent ids above all) is kept from the start.
+  SaveIfChanged();
 }
 
 bool Library::Normalize(std::string* problem) {
@@ -209,9 +209,13 @@ long Library::AddTrack(const AddedTrack& added) {
   track["name"] = Utf8FromWide(added.name);
   track["artist"] = Utf8FromWide(added.artist);
   track["album"] = Utf8FromWide(added.album);
+  track["album_artist"] = Utf8FromWide(added.album_artist);
+  track["track_number"] = added.track_number;
+  track["duration"] = added.duration;
   track["size"] = added.size;
   track["location"] = Utf8FromWide(added.location);
   track["persistent_id"] = UniquePersistentId();
+  if (added.track_count > 0) track["track_count"] = added.track_count;
   Json& tracks = document_["tracks"];
   tracks.push_back(std::move(track));
   track_positions_[++highest_id_] = tracks.size() - 1;
@@ -234,6 +238,24 @@ void Library::DeleteTrack(long id) {
     entries = std::move(kept);
   }
   IndexTracks();
+}
+
+long Library::TrackAt(const std::wstring& path) const {
+  const std::wstring wanted = Lowered(path);
+  for (const Json& track : document_["tracks"]) {
+    const std::wstring location = TextField(track, "location");
+    if (!location.empty() && Lowered(location) == wanted) return track["id"].get<long>();
+  }
+  return 0;
+}
+
+void Library::Lock(long id, unsigned long milliseconds) {
+  if (milliseconds > 0) locked_until_[id] = GetTickCount64() + milliseconds;
+}
+
+bool Library::IsLocked(long id) const {
+  const auto found = locked_until_.find(id);
+  return found != locked_until_.end() && GetTickCount64() < found->second;
 }
 
 std::vector<std::string> Library::PlaylistIds() const {
@@ -296,6 +318,16 @@ std::wstring TextField(const Json& object, const char* key) {
 std::string TextFieldUtf8(const Json& object, const char* key) {
   const auto found = object.find(key);
   return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+double RealField(const Json& object, const char* key) {
+  const auto found = object.find(key);
+  return found != object.end() && found->is_number() ? found->get<double>() : 0;
+}
+
+bool BoolField(const Json& object, const char* key) {
+  const auto found = object.find(key);
+  return found != object.end() && found->is_boolean() && found->get<bool>();
 }
 
 long long NumberField(const Json& object, const char* key) {

@@ -1,15 +1,16 @@
-#include "tests/itunes/standin/playlist_objects.h"
+#include "tools/itunes_standin/playlist_objects.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 #include <vector>
 
-#include "tests/itunes/standin/operation_status.h"
-#include "tests/itunes/standin/standin_config.h"
-#include "tests/itunes/standin/standin_log.h"
-#include "tests/itunes/standin/text.h"
-#include "tests/itunes/standin/track_objects.h"
-#include "tests/itunes/standin/variants.h"
+#include "tools/itunes_standin/operation_status.h"
+#include "tools/itunes_standin/standin_config.h"
+#include "tools/itunes_standin/standin_log.h"
+#include "tools/itunes_standin/text.h"
+#include "tools/itunes_standin/track_objects.h"
+#include "tools/itunes_standin/variants.h"
 
 namespace itunes_standin {
 namespace {
@@ -18,6 +19,23 @@ namespace {
 constexpr wchar_t kLibraryName[] = L"\u30e9\u30a4\u30d6\u30e9\u30ea";
 constexpr long kLibraryKind = 1;
 constexpr long kUserPlaylistKind = 2;
+constexpr size_t kLongestSearch = 255;
+
+// The special playlists every library has, as a Japanese iTunes names them, in the order it
+// lists them after the library; they are user playlists by kind, told apart by SpecialKind.
+struct SpecialPlaylist {
+  const wchar_t* name;
+  long special_kind;
+  long video_kind;  // the tracks it shows: those of this VideoKind; -1: none
+  const char* persistent_id;
+};
+constexpr SpecialPlaylist kSpecialPlaylists[] = {
+    {L"\u30df\u30e5\u30fc\u30b8\u30c3\u30af", 6, 0, "5354414E44494E06"},  // ミュージック
+    {L"\u30e0\u30fc\u30d3\u30fc", 7, 1, "5354414E44494E07"},                  // ムービー
+    {L"\u30c6\u30ec\u30d3\u756a\u7d44", 8, 3, "5354414E44494E08"},           // テレビ番組
+    {L"Podcast", 3, -1, "5354414E44494E03"},
+    {L"\u30aa\u30fc\u30c7\u30a3\u30aa\u30d6\u30c3\u30af", 9, -1, "5354414E44494E09"},  // オーディオブック
+};
 
 // The fields Search looks in, by its field argument: 0 all, 1 visible, 2 artists, 3 albums,
 // 4 composers, 5 song names.
@@ -51,28 +69,37 @@ class LibraryPlaylist final : public DispatchObject {
       case kName:
         ReturnText(kLibraryName, result);
         return S_OK;
+      case kSpecialKind:
+        ReturnLong(0, result);
+        return S_OK;
       default:
         ReturnLong(kLibraryKind, result);
         return S_OK;
     }
   }
 
+  std::string PersistentId() const override { return "5354414E44494E00"; }
+
  private:
   static constexpr DISPID kAddFile = 1;
   static constexpr DISPID kSearch = 2;
   static constexpr DISPID kTracks = 3;
   static constexpr DISPID kName = 4;
+  static constexpr DISPID kSpecialKind = 6;
   static constexpr Member kMembers[] = {
       {L"AddFile", kAddFile, Access::kMethod, 1},
       {L"Search", kSearch, Access::kMethod, 2},
       {L"Tracks", kTracks, Access::kGet},
       {L"Name", kName, Access::kGet},
       {L"Kind", 5, Access::kGet},
+      {L"SpecialKind", kSpecialKind, Access::kGet},
   };
 
   HRESULT AddFile(DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception) {
     std::wstring source;
     if (FAILED(TextArgument(parameters, 0, &source))) return DISP_E_TYPEMISMATCH;
+    HRESULT refusal = S_OK;
+    DispatchObject* status = nullptr;
     switch (Config().failure) {
       case Failure::kAddFile:
         if (exception != nullptr) {
@@ -84,30 +111,42 @@ class LibraryPlaylist final : public DispatchObject {
       case Failure::kNoStatus:
         return S_OK;
       default:
-        ReturnObject(NewOperationStatus(library_, std::move(source)), result);
+        status = StartAdd(library_, source, &refusal);
+        if (status == nullptr) return refusal;
+        ReturnObject(status, result);
         return S_OK;
     }
   }
 
-  // A track matches when the text is part of one of the searched fields, without regard to
-  // case. Nothing found is the null object, not an empty collection.
+  // As iTunes searches: the text is split into words, and a track matches when each word is
+  // part of one of the searched fields, without regard to case. Nothing found is the null
+  // object, not an empty collection; a text longer than iTunes takes is refused.
   HRESULT Search(DISPPARAMS* parameters, VARIANT* result) {
     std::wstring text;
     long field = 0;
     if (FAILED(TextArgument(parameters, 0, &text)) || FAILED(LongArgument(parameters, 1, &field))) {
       return DISP_E_TYPEMISMATCH;
     }
-    if (field < 0 || field > 5) return E_INVALIDARG;
-    const std::wstring wanted = Lowered(text);
+    if (field < 0 || field > 5 || text.size() > kLongestSearch) return E_INVALIDARG;
+    std::vector<std::wstring> words;
+    for (size_t at = 0; at < text.size();) {
+      const size_t end = text.find_first_of(L" \t\u3000", at);
+      const size_t stop = end == std::wstring::npos ? text.size() : end;
+      if (stop > at) words.push_back(Lowered(text.substr(at, stop - at)));
+      at = stop + 1;
+    }
     std::vector<long> found;
     for (const long id : library_->TrackIds()) {
+      if (words.empty()) break;
       const Json& track = *library_->FindTrack(id);
-      for (const char* key : SearchedKeys(field)) {
-        if (Lowered(TextField(track, key)).find(wanted) != std::wstring::npos) {
-          found.push_back(id);
-          break;
-        }
-      }
+      std::vector<std::wstring> fields;
+      for (const char* key : SearchedKeys(field)) fields.push_back(Lowered(TextField(track, key)));
+      const bool all = std::all_of(words.begin(), words.end(), [&](const std::wstring& word) {
+        return std::any_of(fields.begin(), fields.end(), [&](const std::wstring& value) {
+          return value.find(word) != std::wstring::npos;
+        });
+      });
+      if (all) found.push_back(id);
     }
     if (found.empty()) {
       ReturnNothing(result);
@@ -142,6 +181,9 @@ class UserPlaylist final : public DispatchObject {
       case kKind:
         ReturnLong(kUserPlaylistKind, result);
         return S_OK;
+      case kSpecialKind:
+        ReturnLong(0, result);
+        return S_OK;
       case kTracks: {
         std::vector<long> ids;
         for (const Json& entry : (*playlist)["tracks"]) {
@@ -153,12 +195,11 @@ class UserPlaylist final : public DispatchObject {
         return S_OK;
       }
       case kAddTrack: {
-        // Entries are saved with the next save.
         const DispatchObject* track = ObjectArgument(parameters, 0);
         const long track_id = track != nullptr ? track->TrackId() : 0;
         if (track_id == 0) return E_INVALIDARG;
         (*playlist)["tracks"].push_back(track_id);
-        library_->ChangedUnsaved();
+        library_->SaveNow();
         ReturnObject(NewTrack(library_, track_id), result);
         return S_OK;
       }
@@ -174,17 +215,77 @@ class UserPlaylist final : public DispatchObject {
   static constexpr DISPID kKind = 2;
   static constexpr DISPID kTracks = 3;
   static constexpr DISPID kAddTrack = 4;
+  static constexpr DISPID kSpecialKind = 6;
   static constexpr Member kMembers[] = {
-      {L"Name", kName, Access::kGet},     {L"Kind", kKind, Access::kGet},
-      {L"Tracks", kTracks, Access::kGet}, {L"AddTrack", kAddTrack, Access::kMethod, 1},
+      {L"Name", kName, Access::kGet},
+      {L"Kind", kKind, Access::kGet},
+      {L"Tracks", kTracks, Access::kGet},
+      {L"AddTrack", kAddTrack, Access::kMethod, 1},
       {L"Delete", 5, Access::kMethod},
+      {L"SpecialKind", kSpecialKind, Access::kGet},
   };
 
   std::shared_ptr<Library> library_;
   std::string persistent_id_;
 };
 
-// The library's playlists at the moment they were asked for.
+// A special playlist: it shows the library's tracks of its kind and refuses every change.
+class SpecialPlaylistObject final : public DispatchObject {
+ public:
+  SpecialPlaylistObject(std::shared_ptr<Library> library, const SpecialPlaylist& playlist)
+      : DispatchObject(kMembers, std::size(kMembers)),
+        library_(std::move(library)),
+        playlist_(playlist) {}
+
+  std::string PersistentId() const override { return playlist_.persistent_id; }
+
+ protected:
+  HRESULT Call(DISPID id, DISPPARAMS*, VARIANT* result, EXCEPINFO*) override {
+    switch (id) {
+      case kName:
+        ReturnText(playlist_.name, result);
+        return S_OK;
+      case kKind:
+        ReturnLong(kUserPlaylistKind, result);
+        return S_OK;
+      case kSpecialKind:
+        ReturnLong(playlist_.special_kind, result);
+        return S_OK;
+      case kTracks: {
+        std::vector<long> ids;
+        for (const long track_id : library_->TrackIds()) {
+          if (NumberField(*library_->FindTrack(track_id), "video_kind") == playlist_.video_kind) {
+            ids.push_back(track_id);
+          }
+        }
+        ReturnObject(NewTrackCollection(library_, std::move(ids)), result);
+        return S_OK;
+      }
+      default:  // AddTrack, Delete
+        return kObjectLocked;
+    }
+  }
+
+ private:
+  static constexpr DISPID kName = 1;
+  static constexpr DISPID kKind = 2;
+  static constexpr DISPID kTracks = 3;
+  static constexpr DISPID kSpecialKind = 6;
+  static constexpr Member kMembers[] = {
+      {L"Name", kName, Access::kGet},
+      {L"Kind", kKind, Access::kGet},
+      {L"Tracks", kTracks, Access::kGet},
+      {L"AddTrack", 4, Access::kMethod, 1},
+      {L"Delete", 5, Access::kMethod},
+      {L"SpecialKind", kSpecialKind, Access::kGet},
+  };
+
+  std::shared_ptr<Library> library_;
+  const SpecialPlaylist& playlist_;
+};
+
+// The library's playlists at the moment they were asked for: the library playlist, the special
+// playlists, then the user playlists in the library's order.
 class PlaylistCollection final : public DispatchObject {
  public:
   explicit PlaylistCollection(std::shared_ptr<Library> library)
@@ -194,26 +295,33 @@ class PlaylistCollection final : public DispatchObject {
 
  protected:
   HRESULT Call(DISPID id, DISPPARAMS* parameters, VARIANT* result, EXCEPINFO*) override {
+    const size_t count = 1 + std::size(kSpecialPlaylists) + ids_.size();
     if (id == kCount) {
-      LogEvent("Count", std::to_wstring(ids_.size() + 1));
-      ReturnLong(static_cast<long>(ids_.size() + 1), result);
+      LogEvent("Count", std::to_wstring(count));
+      ReturnLong(static_cast<long>(count), result);
       return S_OK;
     }
     if (id == kItem) {
       long index = 0;
       if (FAILED(LongArgument(parameters, 0, &index))) return DISP_E_TYPEMISMATCH;
-      if (index < 1 || static_cast<size_t>(index) > ids_.size() + 1) return E_INVALIDARG;
-      ReturnObject(
-          index == 1 ? NewLibraryPlaylist(library_) : NewUserPlaylist(library_, ids_[index - 2]),
-          result);
+      if (index < 1 || static_cast<size_t>(index) > count) return E_INVALIDARG;
+      ReturnObject(Item(static_cast<size_t>(index - 1)), result);
       return S_OK;
     }
+    // The first playlist of the name, in the collection's order: a user playlist that has the
+    // name of a special one is not found by name.
     std::wstring name;
     if (FAILED(TextArgument(parameters, 0, &name))) return DISP_E_TYPEMISMATCH;
     const std::wstring wanted = Lowered(name);
     if (Lowered(kLibraryName) == wanted) {
-      ReturnObject(NewLibraryPlaylist(library_), result);
+      ReturnObject(Item(0), result);
       return S_OK;
+    }
+    for (size_t i = 0; i < std::size(kSpecialPlaylists); ++i) {
+      if (Lowered(kSpecialPlaylists[i].name) == wanted) {
+        ReturnObject(Item(1 + i), result);
+        return S_OK;
+      }
     }
     for (const std::string& playlist_id : ids_) {
       const Json* playlist = library_->FindPlaylist(playlist_id);
@@ -234,6 +342,15 @@ class PlaylistCollection final : public DispatchObject {
       {L"Item", kItem, Access::kGet, 1},
       {L"ItemByName", 3, Access::kGet, 1},
   };
+
+  // The playlist at `index`, 0-based.
+  DispatchObject* Item(size_t index) const {
+    if (index == 0) return NewLibraryPlaylist(library_);
+    if (index <= std::size(kSpecialPlaylists)) {
+      return new SpecialPlaylistObject(library_, kSpecialPlaylists[index - 1]);
+    }
+    return NewUserPlaylist(library_, ids_[index - 1 - std::size(kSpecialPlaylists)]);
+  }
 
   std::shared_ptr<Library> library_;
   std::vector<std::string> ids_;

@@ -1,11 +1,13 @@
-#include "tests/itunes/standin/dispatch_object.h"
+#include "tools/itunes_standin/dispatch_object.h"
 
 #include <cwchar>
+#include <set>
+#include <vector>
 
-#include "tests/itunes/standin/standin_config.h"
-#include "tests/itunes/standin/standin_log.h"
-#include "tests/itunes/standin/text.h"
-#include "tests/itunes/standin/variants.h"
+#include "tools/itunes_standin/standin_config.h"
+#include "tools/itunes_standin/standin_log.h"
+#include "tools/itunes_standin/text.h"
+#include "tools/itunes_standin/variants.h"
 
 namespace itunes_standin {
 namespace {
@@ -14,21 +16,65 @@ namespace {
 constexpr IID kIidStandInObject = {
     0x3c7f6a41, 0x9d2e, 0x4b8a, {0x8e, 0x51, 0x27, 0x0b, 0x6d, 0x94, 0xc3, 0x1f}};
 
-std::atomic<long> live_objects{0};
-std::atomic<long> calls_rejected{0};
+// Every object is made and released on the server's one thread (a single-threaded apartment).
+std::set<DispatchObject*>& Live() {
+  static std::set<DispatchObject*> live;
+  return live;
+}
 
-// A busy iTunes rejects calls without carrying them out; the first calls are rejected here
-// as many times as configured.
-bool RejectThisCall() { return calls_rejected.fetch_add(1) < Config().reject_calls; }
+bool session_open = false;
+long calls_seen = 0;       // Invoke and GetIDsOfNames calls, for ITUNES_STANDIN_BUSY
+long invokes_seen = 0;     // for ITUNES_STANDIN_REJECT_CALLS
+bool add_finished = false;  // for the "hangcall" failure
+
+// A busy iTunes rejects calls without carrying them out: every nth call of the server, and the
+// first calls as many times as configured.
+bool BusyNow() {
+  ++calls_seen;
+  return Config().busy_every > 0 && calls_seen % Config().busy_every == 0;
+}
+
+// The "hangcall" failure: the first call after an add has finished never comes back.
+void HangIfDue(const wchar_t* name) {
+  if (Config().failure != Failure::kHangCall || !add_finished) return;
+  LogEvent("hang", name);
+  for (;;) Sleep(INFINITE);
+}
 
 }  // namespace
 
-long LiveObjects() { return live_objects.load(); }
-LiveObject::LiveObject() { ++live_objects; }
-LiveObject::~LiveObject() { --live_objects; }
+long LiveObjects() { return static_cast<long>(Live().size()); }
+
+void BeginSession() {
+  if (session_open) return;
+  session_open = true;
+  LogEvent("load");
+}
+
+void EndSession() {
+  if (!session_open) return;
+  session_open = false;
+  LogEvent("unload", std::to_wstring(LiveObjects()));
+}
+
+void DisconnectAll() {
+  const std::vector<DispatchObject*> objects(Live().begin(), Live().end());
+  for (DispatchObject* object : objects) object->AddRef();
+  for (DispatchObject* object : objects) CoDisconnectObject(object, 0);
+  for (DispatchObject* object : objects) object->Release();
+}
+
+void NoteAddFinished() { add_finished = true; }
 
 DispatchObject::DispatchObject(const Member* members, size_t member_count)
-    : members_(members), member_count_(member_count) {}
+    : members_(members), member_count_(member_count) {
+  Live().insert(this);
+}
+
+DispatchObject::~DispatchObject() {
+  Live().erase(this);
+  if (Live().empty()) EndSession();
+}
 
 HRESULT DispatchObject::QueryInterface(REFIID iid, void** object) {
   if (object == nullptr) return E_POINTER;
@@ -60,6 +106,11 @@ HRESULT DispatchObject::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL;
 // Names are matched without regard to case, as automation clients expect.
 HRESULT DispatchObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT name_count, LCID, DISPID* ids) {
   if (names == nullptr || ids == nullptr || name_count == 0) return E_INVALIDARG;
+  if (BusyNow()) {
+    LogEvent("rejected", names[0]);
+    return RPC_E_CALL_REJECTED;
+  }
+  HangIfDue(names[0]);
   for (UINT i = 0; i < name_count; ++i) ids[i] = DISPID_UNKNOWN;
   for (size_t i = 0; i < member_count_; ++i) {
     if (_wcsicmp(names[0], members_[i].name) == 0) {
@@ -74,10 +125,11 @@ HRESULT DispatchObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* 
                                VARIANT* result, EXCEPINFO* exception, UINT*) {
   const Member* member = FindMember(id);
   if (member == nullptr) return DISP_E_MEMBERNOTFOUND;
-  if (RejectThisCall()) {
+  if (invokes_seen++ < Config().reject_calls || BusyNow()) {
     LogEvent("rejected", member->name);
     return RPC_E_CALL_REJECTED;
   }
+  HangIfDue(member->name);
   if (parameters == nullptr) return E_INVALIDARG;
   const std::string name = Utf8FromWide(member->name);
   if ((flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0) {

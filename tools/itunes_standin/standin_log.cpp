@@ -1,10 +1,10 @@
-#include "tests/itunes/standin/standin_log.h"
+#include "tools/itunes_standin/standin_log.h"
 
 #include <windows.h>
 
-#include "tests/itunes/standin/file_handle.h"
-#include "tests/itunes/standin/standin_config.h"
-#include "tests/itunes/standin/text.h"
+#include "tools/itunes_standin/file_handle.h"
+#include "tools/itunes_standin/standin_config.h"
+#include "tools/itunes_standin/text.h"
 
 namespace itunes_standin {
 

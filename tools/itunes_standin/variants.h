@@ -20,6 +20,8 @@ HRESULT DateArgument(const DISPPARAMS* parameters, UINT index, double* date);
 HRESULT TextValue(const VARIANT& value, std::wstring* text);
 HRESULT LongValue(const VARIANT& value, long* number);
 HRESULT DateValue(const VARIANT& value, double* date);
+HRESULT BoolValue(const VARIANT& value, bool* flag);
+HRESULT RealValue(const VARIANT& value, double* number);
 
 // The object of this server passed as the argument (by value or by reference); nullptr for a
 // null or foreign object or another type.

@@ -1,4 +1,4 @@
-#include "tests/itunes/standin/text.h"
+#include "tools/itunes_standin/text.h"
 
 #include <windows.h>
 

@@ -1,0 +1,62 @@
+#include "tools/itunes_standin/picture_size.h"
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "tools/itunes_standin/file_handle.h"
+
+namespace itunes_standin {
+namespace {
+
+constexpr size_t kHeadSize = 64;
+
+uint32_t Little(const std::string& bytes, size_t at) {
+  uint32_t value = 0;
+  for (size_t i = 4; i-- > 0;) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+  return value;
+}
+
+uint32_t Big(const std::string& bytes, size_t at) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+  return value;
+}
+
+}  // namespace
+
+bool PictureSize(const std::string& head, long* width, long* height) {
+  if (head.size() >= 24 && head.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0 &&
+      head.compare(12, 4, "IHDR") == 0) {
+    const uint32_t w = Big(head, 16), h = Big(head, 20);
+    if (w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF) return false;
+    *width = static_cast<long>(w);
+    *height = static_cast<long>(h);
+    return true;
+  }
+  // BITMAPFILEHEADER (14 bytes), then BITMAPINFOHEADER: its size, width, height (negative: top
+  // down), planes, bits a pixel.
+  if (head.size() >= 30 && head.compare(0, 2, "BM") == 0 && Little(head, 14) >= 40) {
+    const auto w = static_cast<int32_t>(Little(head, 18));
+    const auto h = static_cast<int32_t>(Little(head, 22));
+    const uint32_t bits = static_cast<uint8_t>(head[28]) | static_cast<uint8_t>(head[29]) << 8;
+    if (w <= 0 || h == 0 || h == INT32_MIN || (bits != 24 && bits != 32)) return false;
+    *width = w;
+    *height = h < 0 ? -h : h;
+    return true;
+  }
+  return false;
+}
+
+bool ReadPictureSize(const std::wstring& path, long* width, long* height) {
+  const FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.IsValid()) return false;
+  std::string head(kHeadSize, '\0');
+  DWORD read = 0;
+  if (!ReadFile(file.Get(), head.data(), kHeadSize, &read, nullptr)) return false;
+  head.resize(read);
+  return PictureSize(head, width, height);
+}
+
+}  // namespace itunes_standin
