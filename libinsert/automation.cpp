@@ -88,6 +88,14 @@ void PutDate(IDispatch* object, const wchar_t* name, double ole_date) {
   Write(object, name, value);
 }
 
+void PutBool(IDispatch* object, const wchar_t* name, bool value) {
+  VARIANT flag;
+  VariantInit(&flag);
+  flag.vt = VT_BOOL;
+  flag.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+  Write(object, name, flag);
+}
+
 Object ItemAt(IDispatch* collection, long index) {
   return Call(collection, L"Item", {LongArgument(index)});
 }

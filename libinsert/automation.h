@@ -39,6 +39,7 @@ bool GetBool(IDispatch* object, const wchar_t* name);
 void PutText(IDispatch* object, const wchar_t* name, const std::wstring& value);
 void PutLong(IDispatch* object, const wchar_t* name, long value);
 void PutDate(IDispatch* object, const wchar_t* name, double ole_date);
+void PutBool(IDispatch* object, const wchar_t* name, bool value);
 
 // A collection's Item(index), 1-based; empty when the server hands back no object.
 Object ItemAt(IDispatch* collection, long index);

@@ -35,6 +35,11 @@ bool IsBelow(const std::wstring& path, const std::wstring& root) {
          FoldAscii(path.substr(0, root.size())) == FoldAscii(root);
 }
 
+std::wstring FileName(const std::wstring& path) {
+  const size_t slash = path.find_last_of(L"\\/:");
+  return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
 std::wstring BaseName(const std::wstring& path) {
   const size_t slash = path.find_last_of(L"\\/:");
   std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);

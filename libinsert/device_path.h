@@ -19,6 +19,9 @@ std::optional<DevicePath> SplitDevicePath(const std::wstring& full_path);
 // compared without case.
 bool IsBelow(const std::wstring& path, const std::wstring& root);
 
+// The file name without its folder: "ABCD.mp3" of "E:\iPod_Control\F00\ABCD.mp3".
+std::wstring FileName(const std::wstring& path);
+
 // The file name without its folder and extension: "ABCD" of "E:\iPod_Control\F00\ABCD.mp3".
 std::wstring BaseName(const std::wstring& path);
 

@@ -229,7 +229,8 @@ class Importer {
     if (steps.empty()) return kToolExitAdded;
     std::vector<std::string> pending;
     try {
-      pending = RunRestoreSteps(track, *file_.ipod, BaseName(file_.path), steps,
+      const RestoreSource source{&*file_.ipod, FileName(file_.path), file_.device_root, {}};
+      pending = RunRestoreSteps(track, source, steps,
                                 std::chrono::steady_clock::now() + timings_.lock_wait);
     } catch (const AutomationError& error) {
       return ExitAfterAdd(error);  // the record keeps every step pending

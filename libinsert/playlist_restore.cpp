@@ -37,18 +37,19 @@ struct RecordNotWritten {};
 constexpr std::chrono::minutes kPlaylistsWorkLimit{30};
 
 // iTunes' own name for a playlist that has none.
-constexpr wchar_t kUntitledPlaylist[] = L"\u540d\u79f0\u672a\u8a2d\u5b9a\u30d7\u30ec\u30a4\u30ea\u30b9\u30c8";
+constexpr wchar_t kUntitledPlaylist[] =
+    L"\u540d\u79f0\u672a\u8a2d\u5b9a\u30d7\u30ec\u30a4\u30ea\u30b9\u30c8";
 
 // An iPod playlist to bring back, with its entries in the iPod's order.
 struct IpodPlaylist {
-  std::wstring name;    // as iTunes shows it: the iPod's, or iTunes' name for none
-  std::string source;   // which playlist of the iPod it is, in the playlist record
+  std::wstring name;   // as iTunes shows it: the iPod's, or iTunes' name for none
+  std::string source;  // which playlist of the iPod it is, in the playlist record
   std::vector<const itdb::Track*> entries;
 };
 
 // The iPod the playlists come from, as the playlist record and the names of clashes know it.
 struct IpodIdentity {
-  std::string key;   // "db <its database's 64-bit id>", or "name <its name's code units>"
+  std::string key;    // "db <its database's 64-bit id>", or "name <its name's code units>"
   std::wstring name;  // its master playlist's name
 };
 
@@ -226,7 +227,8 @@ void RestoreOne(IDispatch* application, const LibraryIndex& index, IDispatch* so
                 const std::vector<PersistentId>& entries, PlaylistRecord* made) {
   if (const std::optional<MadePlaylist> earlier = made->Find(ipod.key, wanted.source)) {
     if (const Object playlist = PlaylistById(application, source, earlier->persistent_id)) {
-      for (const PersistentId id : MissingEntries(entries, EntriesOf(application, playlist.Get()))) {
+      for (const PersistentId id :
+           MissingEntries(entries, EntriesOf(application, playlist.Get()))) {
         CallWithObject(playlist.Get(), L"AddTrack", index.Track(id));
       }
       return;
@@ -244,8 +246,8 @@ void RestoreOne(IDispatch* application, const LibraryIndex& index, IDispatch* so
 
 // Sets what earlier imports of the iPod's tracks left pending (iTunes kept the new tracks
 // locked); true when nothing is left pending.
-bool CompletePending(const itdb::Database& database, const LibraryIndex& index,
-                     const ImportRecord& record) {
+bool CompletePending(const itdb::Database& database, const std::wstring& root,
+                     const LibraryIndex& index, const ImportRecord& record) {
   bool complete = true;
   const auto give_up = std::chrono::steady_clock::now() + kPendingLockWait;
   for (const itdb::Track& track : database.tracks) {
@@ -255,9 +257,9 @@ bool CompletePending(const itdb::Database& database, const LibraryIndex& index,
         !index.Holds(entry->itunes_id)) {
       continue;
     }
+    const RestoreSource source{&track, FileName(PathOfLocation(track.location)), root, {}};
     const std::vector<std::string> pending =
-        RunRestoreSteps(index.Track(entry->itunes_id), track,
-                        BaseName(PathOfLocation(track.location)), entry->pending, give_up);
+        RunRestoreSteps(index.Track(entry->itunes_id), source, entry->pending, give_up);
     if (!record.Store(key, ImportEntry{entry->itunes_id, std::nullopt, pending})) {
       throw RecordNotWritten();
     }
@@ -267,7 +269,8 @@ bool CompletePending(const itdb::Database& database, const LibraryIndex& index,
 }
 
 int Restore(IDispatch* application, const SessionSignals& signals, const itdb::Database& database,
-            const std::vector<IpodPlaylist>& wanted, const std::wstring& data_folder) {
+            const std::wstring& root, const std::vector<IpodPlaylist>& wanted,
+            const std::wstring& data_folder) {
   try {
     const Object library = GetObject(application, L"LibraryPlaylist");
     if (!library) return kToolExitNoITunes;
@@ -276,7 +279,7 @@ int Restore(IDispatch* application, const SessionSignals& signals, const itdb::D
     if (!library_tracks) return kToolExitImportFailed;
     const ImportRecord record(data_folder);
     const LibraryIndex index(application, library_tracks.Get());
-    const bool history_complete = CompletePending(database, index, record);
+    const bool history_complete = CompletePending(database, root, index, record);
     const Object source = GetObject(application, L"LibrarySource");
     if (!source) return kToolExitImportFailed;
     PlaylistRecord made(data_folder);
@@ -317,11 +320,12 @@ int RestorePlaylists(const std::string& scan_root, std::chrono::milliseconds con
   // the entries point into its tracks, whose storage moves along.
   auto shared = std::make_shared<std::pair<itdb::Database, std::vector<IpodPlaylist>>>(
       std::move(database), std::move(wanted));
-  return RunWithITunes(
-      connect_limit, kPlaylistsWorkLimit,
-      [shared, data_folder](IDispatch* application, const SessionSignals& signals) {
-        return Restore(application, signals, shared->first, shared->second, data_folder);
-      });
+  return RunWithITunes(connect_limit, kPlaylistsWorkLimit,
+                       [shared, root = device->root, data_folder](IDispatch* application,
+                                                                  const SessionSignals& signals) {
+                         return Restore(application, signals, shared->first, root, shared->second,
+                                        data_folder);
+                       });
 }
 
 }  // namespace libinsert

@@ -4,15 +4,19 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 
+#include "itdb/track_values.h"
 #include "libinsert/automation.h"
+#include "libinsert/cover_file.h"
+#include "libinsert/device_path.h"
 #include "libinsert/dispatch.h"
 #include "libinsert/wide_text.h"
 
 namespace libinsert {
 namespace {
 
-using Apply = void (*)(IDispatch* track, const itdb::Track& ipod, const std::wstring& base_name);
+using Apply = std::function<void(IDispatch* track, const RestoreSource& source)>;
 
 struct Step {
   const char* name;
@@ -22,73 +26,195 @@ struct Step {
 // A locked track is asked again this often.
 constexpr DWORD kLockRetryPauseMs = 100;
 
-// Dates at or before 1970-01-01 00:00 (the Unix epoch, in seconds since 1904) mean "never".
-constexpr itdb::MacTime kLatestNever = 2082844800;
-
-// iTunes' counts are signed 32-bit numbers: a larger count is clamped, never wrapped.
-long Count(std::uint32_t value) {
+// iTunes' numbers are signed 32-bit: a larger value is clamped, never wrapped.
+long Clamped(std::uint32_t value) {
   return static_cast<long>(std::min<std::uint32_t>(value, LONG_MAX));
 }
 
-void PutCount(IDispatch* track, const wchar_t* name, std::uint32_t value) {
-  if (value != 0) PutLong(track, name, Count(value));
+// iTunes' VideoKind: 1 movie, 2 music video, 3 TV show; 0 for anything else.
+long VideoKindOf(std::uint32_t media_type) {
+  switch (itdb::KindOfMedia(media_type)) {
+    case itdb::MediaKind::kMovie:
+      return 1;
+    case itdb::MediaKind::kMusicVideo:
+      return 2;
+    case itdb::MediaKind::kTvShow:
+      return 3;
+    default:
+      return 0;
+  }
 }
 
-void PutTime(IDispatch* track, const wchar_t* name, itdb::MacTime value) {
-  if (value > kLatestNever) PutDate(track, name, itdb::OleDateFromMacTime(value));
+// Audiobooks and podcasts resume where they were left; so does any track the iPod was told to,
+// and the audiobook files (.m4b, .aa) always.
+bool ResumesPlayback(const RestoreSource& source) {
+  const itdb::MediaKind kind = itdb::KindOfMedia(source.ipod->media_type);
+  if (source.ipod->remember_position || kind == itdb::MediaKind::kAudiobook ||
+      kind == itdb::MediaKind::kPodcast || kind == itdb::MediaKind::kVideoPodcast) {
+    return true;
+  }
+  const std::wstring name = FoldAscii(source.file_name);
+  for (const wchar_t* extension : {L".m4b", L".aa"}) {
+    const std::wstring end(extension);
+    if (name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0) {
+      return true;
+    }
+  }
+  return false;
 }
 
-void FillIfEmpty(IDispatch* track, const wchar_t* name, const std::u16string& value) {
-  if (!value.empty() && GetText(track, name).empty()) PutText(track, name, Wide(value));
+// A text the iPod has and the track lacks.
+Step FillText(const char* name, const wchar_t* property, std::u16string itdb::Track::*member) {
+  return {name, [property, member](IDispatch* track, const RestoreSource& source) {
+            const std::u16string& value = source.ipod->*member;
+            if (!value.empty() && GetText(track, property).empty()) {
+              PutText(track, property, Wide(value));
+            }
+          }};
 }
 
-const Step kSteps[] = {
-    {"rating",
-     [](IDispatch* track, const itdb::Track& ipod, const std::wstring&) {
-       if (ipod.rating != 0)
-         PutLong(track, L"Rating", Count(std::min<std::uint32_t>(ipod.rating, 100)));
-     }},
-    {"plays", [](IDispatch* track, const itdb::Track& ipod,
-                 const std::wstring&) { PutCount(track, L"PlayedCount", ipod.play_count); }},
-    {"played", [](IDispatch* track, const itdb::Track& ipod,
-                  const std::wstring&) { PutTime(track, L"PlayedDate", ipod.last_played); }},
-    {"skips", [](IDispatch* track, const itdb::Track& ipod,
-                 const std::wstring&) { PutCount(track, L"SkippedCount", ipod.skip_count); }},
-    {"skipped", [](IDispatch* track, const itdb::Track& ipod,
-                   const std::wstring&) { PutTime(track, L"SkippedDate", ipod.last_skipped); }},
-    // The tags the file did not carry: Name when iTunes fell back to the file's base name, the
-    // texts when empty, TrackNumber when 0. A tag of the file is never changed.
-    {"name",
-     [](IDispatch* track, const itdb::Track& ipod, const std::wstring& base_name) {
-       if (!ipod.title.empty() && GetText(track, L"Name") == base_name) {
-         PutText(track, L"Name", Wide(ipod.title));
-       }
-     }},
-    {"artist", [](IDispatch* track, const itdb::Track& ipod,
-                  const std::wstring&) { FillIfEmpty(track, L"Artist", ipod.artist); }},
-    {"album", [](IDispatch* track, const itdb::Track& ipod,
-                 const std::wstring&) { FillIfEmpty(track, L"Album", ipod.album); }},
-    {"album_artist",
-     [](IDispatch* track, const itdb::Track& ipod, const std::wstring&) {
-       FillIfEmpty(track, L"AlbumArtist", ipod.album_artist);
-     }},
-    {"genre", [](IDispatch* track, const itdb::Track& ipod,
-                 const std::wstring&) { FillIfEmpty(track, L"Genre", ipod.genre); }},
-    {"track_number",
-     [](IDispatch* track, const itdb::Track& ipod, const std::wstring&) {
-       if (ipod.track_number != 0 && GetLong(track, L"TrackNumber") == 0) {
-         PutLong(track, L"TrackNumber", Count(ipod.track_number));
-       }
-     }},
-};
+// A number the iPod has and the track lacks (holds 0).
+template <typename Value>
+Step FillNumber(const char* name, const wchar_t* property, Value itdb::Track::*member) {
+  return {name, [property, member](IDispatch* track, const RestoreSource& source) {
+            const auto value = static_cast<std::uint32_t>(source.ipod->*member);
+            if (value != 0 && GetLong(track, property) == 0) {
+              PutLong(track, property, Clamped(value));
+            }
+          }};
+}
+
+// A flag the iPod has set and the track has not.
+Step FillFlag(const char* name, const wchar_t* property, bool itdb::Track::*member) {
+  return {name, [property, member](IDispatch* track, const RestoreSource& source) {
+            if (source.ipod->*member && !GetBool(track, property)) PutBool(track, property, true);
+          }};
+}
+
+// The play history: the iPod's counts and dates (dates at or before 1970 are "never").
+Step History(const char* name, const wchar_t* property, std::uint32_t itdb::Track::*member,
+             bool is_time) {
+  return {name, [property, member, is_time](IDispatch* track, const RestoreSource& source) {
+            const std::uint32_t value = source.ipod->*member;
+            if (is_time) {
+              if (itdb::TimeOrNever(value) != 0) {
+                PutDate(track, property, itdb::OleDateFromMacTime(value));
+              }
+            } else if (value != 0) {
+              PutLong(track, property, Clamped(value));
+            }
+          }};
+}
+
+const std::vector<Step>& Steps() {
+  using itdb::Track;
+  static const std::vector<Step> steps = {
+      {"rating",
+       [](IDispatch* track, const RestoreSource& source) {
+         if (source.ipod->rating != 0) {
+           PutLong(track, L"Rating", Clamped(std::min(source.ipod->rating, itdb::kMaxRating)));
+         }
+       }},
+      History("plays", L"PlayedCount", &Track::play_count, false),
+      History("played", L"PlayedDate", &Track::last_played, true),
+      History("skips", L"SkippedCount", &Track::skip_count, false),
+      History("skipped", L"SkippedDate", &Track::last_skipped, true),
+      // Name only when iTunes fell back to the file's base name: the file had no title.
+      {"name",
+       [](IDispatch* track, const RestoreSource& source) {
+         if (!source.ipod->title.empty() && GetText(track, L"Name") == BaseName(source.file_name)) {
+           PutText(track, L"Name", Wide(source.ipod->title));
+         }
+       }},
+      FillText("artist", L"Artist", &Track::artist),
+      FillText("album", L"Album", &Track::album),
+      FillText("album_artist", L"AlbumArtist", &Track::album_artist),
+      FillText("genre", L"Genre", &Track::genre),
+      FillNumber("track_number", L"TrackNumber", &Track::track_number),
+      FillNumber("track_count", L"TrackCount", &Track::track_count),
+      FillNumber("disc_number", L"DiscNumber", &Track::disc_number),
+      FillNumber("disc_count", L"DiscCount", &Track::disc_count),
+      FillNumber("year", L"Year", &Track::year),
+      FillNumber("bpm", L"BPM", &Track::bpm),
+      FillFlag("compilation", L"Compilation", &Track::compilation),
+      FillText("composer", L"Composer", &Track::composer),
+      FillText("comment", L"Comment", &Track::comment),
+      FillText("grouping", L"Grouping", &Track::grouping),
+      FillText("sort_name", L"SortName", &Track::sort_title),
+      FillText("sort_artist", L"SortArtist", &Track::sort_artist),
+      FillText("sort_album", L"SortAlbum", &Track::sort_album),
+      FillText("sort_album_artist", L"SortAlbumArtist", &Track::sort_album_artist),
+      FillText("sort_composer", L"SortComposer", &Track::sort_composer),
+      // Videos: their kind (for audio the kind iTunes gives stands), and a TV show's show,
+      // season and episode.
+      {"video_kind",
+       [](IDispatch* track, const RestoreSource& source) {
+         const long kind = VideoKindOf(source.ipod->media_type);
+         if (kind != 0 && GetLong(track, L"VideoKind") == 0) PutLong(track, L"VideoKind", kind);
+       }},
+      FillText("show", L"Show", &Track::show),
+      FillText("sort_show", L"SortShow", &Track::sort_show),
+      FillNumber("season", L"SeasonNumber", &Track::season),
+      FillNumber("episode", L"EpisodeNumber", &Track::episode),
+      FillText("episode_id", L"EpisodeID", &Track::episode_id),
+      // Where an audiobook or podcast was left, and that it resumes there.
+      {"remember_bookmark",
+       [](IDispatch* track, const RestoreSource& source) {
+         if (ResumesPlayback(source) && !GetBool(track, L"RememberBookmark")) {
+           PutBool(track, L"RememberBookmark", true);
+         }
+       }},
+      {"bookmark",
+       [](IDispatch* track, const RestoreSource& source) {
+         const long seconds = Clamped(source.ipod->bookmark_ms / 1000);
+         if (seconds != 0 && GetLong(track, L"BookmarkTime") == 0) {
+           PutLong(track, L"BookmarkTime", seconds);
+         }
+       }},
+      FillFlag("exclude_from_shuffle", L"ExcludeFromShuffle", &Track::skip_when_shuffling),
+      {"start",
+       [](IDispatch* track, const RestoreSource& source) {
+         const long seconds = Clamped(source.ipod->start_ms / 1000);
+         if (seconds != 0 && GetLong(track, L"Start") == 0) PutLong(track, L"Start", seconds);
+       }},
+      {"finish",
+       [](IDispatch* track, const RestoreSource& source) {
+         // iTunes' Finish is the whole length until someone sets it.
+         const long seconds = Clamped(source.ipod->stop_ms / 1000);
+         const long finish = GetLong(track, L"Finish");
+         if (seconds != 0 && (finish == 0 || seconds < finish)) {
+           PutLong(track, L"Finish", seconds);
+         }
+       }},
+      {"volume",
+       [](IDispatch* track, const RestoreSource& source) {
+         // The iPod's -255 to 255 as iTunes' -100 to 100 percent.
+         const long percent = static_cast<long>(source.ipod->volume) * 100 / itdb::kMaxVolume;
+         if (percent != 0 && GetLong(track, L"VolumeAdjustment") == 0) {
+           PutLong(track, L"VolumeAdjustment", std::clamp(percent, -100L, 100L));
+         }
+       }},
+      {"artwork",
+       [](IDispatch* track, const RestoreSource& source) {
+         const Object artwork = GetObject(track, L"Artwork");
+         if (artwork && GetLong(artwork.Get(), L"Count") > 0) return;  // the file's own stands
+         if (!source.cover) source.cover = CoverOf(source.device_root, *source.ipod);
+         if (source.cover->empty()) return;
+         const TemporaryFile file(*source.cover, L".bmp");
+         if (file.Path().empty()) throw AutomationError(E_FAIL);  // no room for it: left out
+         CallWithText(track, L"AddArtworkFromFile", file.Path());
+       }},
+  };
+  return steps;
+}
 
 enum class Outcome { kSet, kRefused, kPending };
 
-Outcome Run(const Step& step, IDispatch* track, const itdb::Track& ipod,
-            const std::wstring& base_name, std::chrono::steady_clock::time_point give_up) {
+Outcome Run(const Step& step, IDispatch* track, const RestoreSource& source,
+            std::chrono::steady_clock::time_point give_up) {
   for (;;) {
     try {
-      step.apply(track, ipod, base_name);
+      step.apply(track, source);
       return Outcome::kSet;
     } catch (const AutomationError& error) {
       const bool for_now = error.Result() == kObjectLocked || IsCallRejected(error.Result());
@@ -104,20 +230,17 @@ Outcome Run(const Step& step, IDispatch* track, const itdb::Track& ipod,
 
 std::vector<std::string> AllRestoreSteps() {
   std::vector<std::string> names;
-  for (const Step& step : kSteps) names.emplace_back(step.name);
+  for (const Step& step : Steps()) names.emplace_back(step.name);
   return names;
 }
 
-std::vector<std::string> RunRestoreSteps(IDispatch* track, const itdb::Track& ipod,
-                                         const std::wstring& base_name,
+std::vector<std::string> RunRestoreSteps(IDispatch* track, const RestoreSource& source,
                                          const std::vector<std::string>& steps,
                                          std::chrono::steady_clock::time_point give_up) {
   std::vector<std::string> pending;
-  for (const Step& step : kSteps) {
+  for (const Step& step : Steps()) {
     if (std::find(steps.begin(), steps.end(), step.name) == steps.end()) continue;
-    if (Run(step, track, ipod, base_name, give_up) == Outcome::kPending) {
-      pending.emplace_back(step.name);
-    }
+    if (Run(step, track, source, give_up) == Outcome::kPending) pending.emplace_back(step.name);
   }
   return pending;
 }

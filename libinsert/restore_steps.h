@@ -1,13 +1,19 @@
-// Putting what the iPod knows about a track onto its iTunes track, one field at a time. iTunes
-// refuses changes to a track it has just added for a while ("object locked"), and refuses any
-// call while it shows a dialog ("busy"): each field is tried again until a bound, and a field
-// still refused then is handed back as pending, to be set by a later call. A value iTunes
-// refuses for itself (out of its range) is left out alone: the other fields are still set.
+// Putting what the iPod knows about a track onto its iTunes track, one field at a time: the play
+// history, the tags the file lacks, the kind of video and its show, the audiobook's place, the
+// album's details, the sort names and the cover. The iPod's value fills what the file and iTunes
+// do not already have; a value the file carries is never overwritten.
+//
+// iTunes refuses changes to a track it has just added for a while ("object locked"), and
+// refuses any call while it shows a dialog ("busy"): each field is tried again until a bound,
+// and a field still refused then is handed back as pending, to be set by a later call. A value
+// iTunes refuses for itself (out of its range) is left out alone: the other fields are still
+// set.
 #pragma once
 
 #include <objbase.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,15 +21,22 @@
 
 namespace libinsert {
 
+// What the steps restore from.
+struct RestoreSource {
+  const itdb::Track* ipod = nullptr;  // the iPod's track
+  std::wstring file_name;             // the file's name, with its extension
+  std::wstring device_root;           // "E:": where its Artwork folder is
+  // The cover as an image file's bytes, once made (empty: none); kept between tries.
+  mutable std::optional<std::string> cover;
+};
+
 // The names of every step, in the order they are set.
 std::vector<std::string> AllRestoreSteps();
 
-// Runs the steps named in `steps` (unknown names are dropped) on the new `track` of the iPod's
-// `ipod`, whose file's base name is `base_name` (iTunes' name for an untagged file). Returns
-// the steps iTunes still refused as locked or busy at `give_up`. Throws AutomationError when
-// iTunes is gone.
-std::vector<std::string> RunRestoreSteps(IDispatch* track, const itdb::Track& ipod,
-                                         const std::wstring& base_name,
+// Runs the steps named in `steps` (unknown names are dropped) on `track`. Returns the steps
+// iTunes still refused as locked or busy at `give_up`. Throws AutomationError when iTunes is
+// gone.
+std::vector<std::string> RunRestoreSteps(IDispatch* track, const RestoreSource& source,
                                          const std::vector<std::string>& steps,
                                          std::chrono::steady_clock::time_point give_up);
 
