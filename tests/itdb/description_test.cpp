@@ -171,7 +171,38 @@ INSTANTIATE_TEST_SUITE_P(
         std::make_pair(R"({"on_the_go": [[0], 1]})",
                        "on_the_go[1]: must be a list of track positions"),
         std::make_pair(R"({"on_the_go": [[-1]]})",
-                       "on_the_go[0][0].position: must be a whole number from 0 to 4294967295")));
+                       "on_the_go[0][0].position: must be a whole number from 0 to 4294967295"),
+        std::make_pair(R"({"artwork": [{"colour": "red"}]})",
+                       "artwork[0].colour: must be \"#RRGGBB\""),
+        std::make_pair(R"({"artwork": [{"colour": "#102030", "device": "zune"}]})",
+                       "artwork[0].device: must be \"classic\", \"video\", \"nano\" or "
+                       "\"photo\"")));
+
+// A described cover is laid out as the device keeps it: found by the track's link, its
+// largest size the classic's 320x320, in its colour.
+TEST(DescriptionTest, LaysOutCovers) {
+  const Description d = ParseDescription(
+      R"({"artwork": [{"id": 7, "song_id": "A1", "colour": "#F80000", "device": "classic"}]})");
+  std::string artwork_db;
+  std::map<std::string, std::string> ithmb;
+  WriteArtwork(d.artwork, &artwork_db, &ithmb);
+  ArtworkDb db;
+  ASSERT_EQ(ReadArtworkDb(reinterpret_cast<const std::uint8_t*>(artwork_db.data()),
+                          artwork_db.size(), &db),
+            ReadResult::kComplete);
+  const ArtworkItem* item = FindArtwork(db, 7, 0);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->song_id, 0xA1u);
+  const ArtworkImage* image = LargestImage(*item);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->width, 320u);
+  const std::string& file = ithmb.at(image->ithmb_name);
+  Picture picture;
+  ASSERT_TRUE(DecodeRgb565(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(),
+                           *image, &picture));
+  EXPECT_EQ(picture.rgb[0], 0xFF);  // 0xF8 widened from five bits
+  EXPECT_EQ(picture.rgb[1], 0x00);
+}
 
 }  // namespace
 }  // namespace itdb

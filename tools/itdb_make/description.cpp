@@ -255,6 +255,35 @@ ShuffleStat ReadShuffleStat(const json& item, const std::string& where, StatsLay
   return s;
 }
 
+// A cover: {"id": 100, "song_id": "<hex>", "colour": "#RRGGBB", "device": "classic"}.
+ArtworkSpec ReadArtwork(const json& item, const std::string& where) {
+  CheckKeys(item, where, {"id", "song_id", "colour", "device"});
+  ArtworkSpec spec;
+  spec.id = static_cast<std::uint32_t>(Number(item, "id", where, 0, 0xFFFFFFFFu));
+  spec.song_id = PersistentId(Text(item, "song_id", where), where + ".song_id");
+  const std::string colour = Text(item, "colour", where);
+  if (colour.size() != 7 || colour[0] != '#' ||
+      colour.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
+    Fail(where + ".colour", "must be \"#RRGGBB\"");
+  }
+  const unsigned long rgb = std::stoul(colour.substr(1), nullptr, 16);
+  spec.picture = SolidPicture(8, 8, static_cast<std::uint8_t>(rgb >> 16),
+                              static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb));
+  const std::string device = item.contains("device") ? Text(item, "device", where) : "classic";
+  if (device == "classic") {
+    spec.formats = ClassicArtworkFormats();
+  } else if (device == "video") {
+    spec.formats = VideoArtworkFormats();
+  } else if (device == "nano") {
+    spec.formats = NanoArtworkFormats();
+  } else if (device == "photo") {
+    spec.formats = PhotoArtworkFormats();
+  } else {
+    Fail(where + ".device", "must be \"classic\", \"video\", \"nano\" or \"photo\"");
+  }
+  return spec;
+}
+
 const json& List(const json& root, const char* key) {
   static const json kEmpty = json::array();
   if (!root.contains(key)) return kEmpty;
@@ -309,7 +338,7 @@ Description ParseDescription(const std::string& json_text) {
             {"version", "compressed", "track_record_length", "string_encoding",
              "database_header_length", "podcast_list", "database_id", "tracks", "playlists",
              "play_counts", "play_counts_entry_length", "itunes_stats", "itunes_stats_layout",
-             "itunes_stats_entry_length", "on_the_go"});
+             "itunes_stats_entry_length", "on_the_go", "artwork"});
   Description out;
   WriterOptions& o = out.options;
   if (root.contains("version")) o.version = VersionNumber(Text(root, "version", "description"));
@@ -384,6 +413,10 @@ Description ParseDescription(const std::string& json_text) {
                                             where + "[" + std::to_string(j) + "]", 0)));
     }
     out.on_the_go.push_back(std::move(positions));
+  }
+  const json& artwork = List(root, "artwork");
+  for (std::size_t i = 0; i < artwork.size(); ++i) {
+    out.artwork.push_back(ReadArtwork(artwork[i], "artwork[" + std::to_string(i) + "]"));
   }
   return out;
 }

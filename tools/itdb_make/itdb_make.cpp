@@ -49,13 +49,19 @@
 //    "itunes_stats_layout": 3,          2: the 2nd generation iPod shuffle's (3-byte fields,
 //                                       no times), 3: the later one (4-byte fields)
 //    "itunes_stats_entry_length": 32,   at least 18 (layout 2) or 32 (layout 3)
-//    "on_the_go": [[0, 2]]}             playlists made on the iPod: the tracks' places in
+//    "on_the_go": [[0, 2]],             playlists made on the iPod: the tracks' places in
 //                                       "tracks", from 0
+//    "artwork": [{"id": 100, "song_id": "", "colour": "#RRGGBB", "device": "classic"}]}
+//                                       covers in iPod_Control\Artwork (ArtworkDB and its
+//                                       F*_1.ithmb files), one colour each, in the sizes the
+//                                       device keeps ("classic", "video", "nano" or "photo");
+//                                       a track names its cover by "artwork_id"
 // Dates are the iPod's local wall-clock time; "" is "never". Empty strings are not written.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <string>
 
 #include "tools/itdb_make/description.h"
@@ -103,6 +109,21 @@ int Run(const std::string& description_path, const std::filesystem::path& folder
                                          description.itunes_stats_entry_length))) {
     std::cerr << "itdb_make: cannot write " << (folder / "iTunesStats").string() << "\n";
     return 1;
+  }
+  if (!description.artwork.empty()) {
+    // The covers live beside the database's folder: iPod_Control\Artwork.
+    const std::filesystem::path artwork = folder.parent_path() / "Artwork";
+    std::filesystem::create_directories(artwork, error);
+    std::string database;
+    std::map<std::string, std::string> ithmb_files;
+    itdb::WriteArtwork(description.artwork, &database, &ithmb_files);
+    ithmb_files["ArtworkDB"] = database;
+    for (const auto& [name, bytes] : ithmb_files) {
+      if (!WriteFile(artwork / name, bytes)) {
+        std::cerr << "itdb_make: cannot write " << (artwork / name).string() << "\n";
+        return 1;
+      }
+    }
   }
   for (std::size_t i = 0; i < description.on_the_go.size(); ++i) {
     const std::filesystem::path path = folder / itdb::OnTheGoFileName(i);
