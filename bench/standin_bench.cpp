@@ -1,12 +1,12 @@
-// Times the stand-in iTunes on a library of 5,000 tracks, its DLL loaded in this process as
-// libinsert.exe loads it. Prints "name value" lines:
-//   standin_start_ms_5k   the server starts (reads the state file) and is let go again
-//   standin_add_ms_5k     one add as libinsert.exe makes it: start, AddFile, InProgress until
-//                         false, the new track, let go (the copy and a save of the library)
+// Times the stand-in iTunes server on a library of 5,000 tracks, reached through COM as
+// libinsert.exe reaches it. Prints "name value" lines:
+//   standin_start_ms_5k   a new server process starts (reads the state file) and answers
+//   standin_add_ms_5k     one add as libinsert.exe makes it on the running server: connect,
+//                         AddFile, InProgress until false, the new track, let go (the copy and a
+//                         save of the library); adds are set to take no time of their own
 //   standin_save_ms_5k    one save of the whole library (as after each CreatePlaylist)
 //   standin_playlists_seconds_5k  20 new playlists over the 5,000 tracks, each track added
-//                         with AddTrack; the entries are saved once, when the client lets go
-// Saving after every AddTrack instead would cost 5,000 times standin_save_ms_5k.
+//                         with AddTrack; the library is saved after each entry
 #include <windows.h>
 
 #include <cstdio>
@@ -16,6 +16,7 @@
 
 #include "bench/bench_clock.h"
 #include "tests/itunes/automation_client.h"
+#include "tests/itunes/standin_registry.h"
 
 namespace tunesafe::bench {
 namespace {
@@ -43,18 +44,25 @@ void WriteLibrary() {
   state << "],\"playlists\":[]}";
 }
 
-// The built DLL as Wine sees it: /a/b -> Z:\a\b.
-std::wstring StandInDll() {
+// The built server as Wine sees it: /a/b -> Z:\a\b.
+std::wstring StandInExe() {
   std::wstring path = L"Z:";
-  for (const char c : std::string(STANDIN_DLL)) path += c == '/' ? L'\\' : static_cast<wchar_t>(c);
+  for (const char c : std::string(STANDIN_EXE)) path += c == '/' ? L'\\' : static_cast<wchar_t>(c);
   return path;
 }
 
-Object Start() {
+// The running server, or a new one.
+Object Connect() {
   HRESULT hr = E_FAIL;
-  Object itunes = itunes_test::StartServerOf(StandInDll(), &hr);
+  Object itunes = itunes_test::StartITunes(&hr);
   if (FAILED(hr)) throw std::runtime_error("the stand-in does not start");
   return itunes;
+}
+
+// A new server, which reads the state file.
+Object Start() {
+  itunes_test::EndStandInServers();
+  return Connect();
 }
 
 void Run() {
@@ -63,6 +71,9 @@ void Run() {
   SetEnvironmentVariableW(L"ITUNES_STANDIN_STATE", kState);
   SetEnvironmentVariableW(L"ITUNES_STANDIN_LIBRARY", L"R:\\standin_bench\\library");
   SetEnvironmentVariableW(L"ITUNES_STANDIN_LOG", L"R:\\standin_bench\\standin.log");
+  SetEnvironmentVariableW(L"ITUNES_STANDIN_ADD_MS", L"0");
+  SetEnvironmentVariableW(L"ITUNES_STANDIN_LOCKED_MS", L"0");
+  const itunes_test::StandInRegistration registration(StandInExe());
   WriteLibrary();
   std::ofstream(L"R:\\standin_bench\\device\\SONG.m4a", std::ios::binary) << "audio";
 
@@ -73,7 +84,7 @@ void Run() {
 
   const double adds_began = Seconds();
   for (int i = 0; i < kAdds; ++i) {
-    const Object itunes = Start();
+    const Object itunes = Connect();
     const Object status = itunes.Child(L"LibraryPlaylist")
                               .Result(L"AddFile", {L"R:\\standin_bench\\device\\SONG.m4a"});
     itunes_test::Variant in_progress;
@@ -82,14 +93,14 @@ void Run() {
   }
   std::printf("standin_add_ms_5k %.1f\n", (Seconds() - adds_began) * 1000 / kAdds);
 
-  const Object itunes = Start();
+  const Object itunes = Connect();
   const double saves_began = Seconds();
   for (int i = 0; i < kPlaylists; ++i) itunes.Result(L"CreatePlaylist", {L"empty"});
   std::printf("standin_save_ms_5k %.1f\n", (Seconds() - saves_began) * 1000 / kPlaylists);
 
   const double playlists_began = Seconds();
   {
-    const Object application = Start();
+    const Object application = Connect();
     const Object tracks = application.Child(L"LibraryPlaylist").Child(L"Tracks");
     for (int p = 0; p < kPlaylists; ++p) {
       const Object playlist =

@@ -189,7 +189,7 @@ void PlaylistsRestore() {
 
 int main() {
   itunes_test::RemoveStandInRegistration();
-  const itunes_test::StandInRegistration registration(itunes_test::StandInDll());
+  const itunes_test::StandInRegistration registration(itunes_test::StandInExe());
   ToolOverhead();
   Lookups();
   PlaylistsRestore();

@@ -167,14 +167,15 @@ Favourites: F05/さくら.mp3 F00/track00-2.m4a F01/track01-2.m4a
 On-The-Go 1: F02/song02.aac F05/夜明けの歌.m4a'
 
 # The import tool beside the program: the real libinsert.exe, talking to the stand-in iTunes,
-# which is registered in the demo prefix from a copy of its own (the build's DLL stays free to
-# be rebuilt). Every libinsert.exe the program starts reads the stand-in's settings from its
-# environment: the demo library, its state file, the log, and 150 ms per add.
+# which is registered in the demo prefix from a copy of its own (the build's program stays free
+# to be rebuilt). The first libinsert.exe the program starts starts the stand-in's server, which
+# takes its settings from that environment: the demo library, its state file, the log, and
+# 150 ms per add.
 install_import_tool() {
   cp "$build_dir/libinsert/libinsert.exe" "$program_dir/libinsert.exe"
   mkdir -p "$itunes_dir"
-  cp "$build_dir/tests/itunes/itunes_standin.dll" "$itunes_dir/"
-  "$root/tests/itunes/register.sh" "$WINEPREFIX" "$itunes_dir/itunes_standin.dll" >/dev/null
+  cp "$build_dir/tools/itunes_standin/itunes_standin.exe" "$itunes_dir/"
+  "$root/tools/itunes_standin/register.sh" "$WINEPREFIX" "$itunes_dir/itunes_standin.exe" >/dev/null
   # The tool's record of what it imported (in the user's local application data) starts empty,
   # as the library does.
   rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Local/Tunesafe
@@ -184,7 +185,7 @@ install_import_tool() {
   export ITUNES_STANDIN_LIBRARY="Z:${demo_library//\//\\}"
   export ITUNES_STANDIN_LOG="Z:${itunes_log//\//\\}"
   export ITUNES_STANDIN_STATE="Z:${itunes_state//\//\\}"
-  export ITUNES_STANDIN_DELAY_MS=150
+  export ITUNES_STANDIN_ADD_MS=150
 }
 
 # How many events of one kind ("AddFile", "added") the stand-in logged.

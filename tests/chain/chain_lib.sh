@@ -1,11 +1,13 @@
 # shellcheck shell=bash
 # shellcheck disable=SC2034  # the constants are read by the scripts that source this file
 # Helpers of the whole-chain scenarios: Tunesafe.exe hands each file to the real libinsert.exe,
-# which adds it through COM to the stand-in iTunes registered in the test prefix; the stand-in
-# copies every added file into a library folder and logs each event. Built on the test harness
+# which adds it through COM to the stand-in iTunes (tools/itunes_standin) registered in the test
+# prefix: a local server that the first libinsert.exe starts and that outlives it, as iTunes.exe
+# does; the stand-in copies every added file into a library folder and logs each event. Its
+# settings (ITUNES_STANDIN_*) are those of the environment of the run that started it. Built on the test harness
 # (tests/lib/harness.sh).
 # A scenario is run as: <script> Tunesafe.exe libinsert.exe probe.exe <artifacts>
-# itunes_standin.dll itdb_make.exe and begins with `source chain_lib.sh; chain_init "$@"`.
+# itunes_standin.exe itdb_make.exe and begins with `source chain_lib.sh; chain_init "$@"`.
 # shellcheck source=../lib/harness.sh
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../lib/harness.sh"
 
@@ -18,8 +20,8 @@ CHAIN_APPDATA_SET=0
 
 chain_init() {
   [ $# -ge 6 ] || { echo "usage: $0 Tunesafe.exe libinsert.exe probe.exe artifacts" \
-    "itunes_standin.dll itdb_make.exe" >&2; exit 2; }
-  CHAIN_STANDIN_DLL=$5
+    "itunes_standin.exe itdb_make.exe" >&2; exit 2; }
+  CHAIN_STANDIN_EXE=$5
   CHAIN_ITDB_MAKE=$6
   e2e_init "$1" "$2" "$3" "$4"
   # Wine's own record of every process the program starts, beside the program's trace lines.
@@ -45,7 +47,8 @@ chain_init() {
 }
 
 # The registration lives in the prefix the other tests share: it goes again however the test
-# ends, before e2e_cleanup stops the server.
+# ends (unregister.sh ends a stand-in server still running), before e2e_cleanup stops the Wine
+# server.
 chain_cleanup() {
   local code=$?
   if [ "$CHAIN_REGISTERED" = 1 ]; then chain_unregister; fi
@@ -74,12 +77,12 @@ chain_local_appdata() {
 
 chain_register() {
   CHAIN_REGISTERED=1  # first, so a registration that fails half-way is undone too
-  "$e2e_root/tests/itunes/register.sh" "$WINEPREFIX" "$CHAIN_STANDIN_DLL" >/dev/null ||
+  "$e2e_root/tools/itunes_standin/register.sh" "$WINEPREFIX" "$CHAIN_STANDIN_EXE" >/dev/null ||
     e2e_fail "the stand-in iTunes could not be registered"
 }
 
 chain_unregister() {
-  "$e2e_root/tests/itunes/unregister.sh" "$WINEPREFIX" >/dev/null
+  "$e2e_root/tools/itunes_standin/unregister.sh" "$WINEPREFIX" >/dev/null
   CHAIN_REGISTERED=0
 }
 

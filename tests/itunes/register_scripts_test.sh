@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# register.sh and unregister.sh as the demo uses them: after register.sh, libinsert.exe adds a
-# file through the stand-in; after unregister.sh it finds no iTunes and ends with exit code 3.
-# Usage: register_scripts_test.sh <libinsert.exe> <itunes_standin.dll>
+# register.sh and unregister.sh (tools/itunes_standin) as the demo uses them: after register.sh,
+# libinsert.exe adds a file through the stand-in server, which COM starts and which keeps
+# running; after unregister.sh the server is gone, and libinsert.exe finds no iTunes and ends
+# with exit code 3. The old paths in tests/itunes forward to them.
+# Usage: register_scripts_test.sh <libinsert.exe> <itunes_standin.exe>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+tools="$here/../../tools/itunes_standin"
 libinsert=$1
-dll=$2
+exe=$2
 source "$here/../../scripts/wine-env.sh"
 [ -f "$WINEPREFIX/.tunesafe-ready" ] || "$here/../../scripts/wine-prefix.sh" >/dev/null
 
@@ -13,7 +16,7 @@ work="$TUNESAFE_DRIVES/r/itunes_script_test"
 rm -rf "$work"
 mkdir -p "$work/音楽"
 printf 'ID3 script test' >"$work/音楽/曲.mp3"
-trap '"$here/unregister.sh" "$WINEPREFIX" >/dev/null; rm -rf "$work"' EXIT
+trap '"$tools/unregister.sh" "$WINEPREFIX" >/dev/null; rm -rf "$work"' EXIT
 export ITUNES_STANDIN_LIBRARY='R:\itunes_script_test\library'
 export ITUNES_STANDIN_LOG='R:\itunes_script_test\standin.log'
 export ITUNES_STANDIN_STATE='R:\itunes_script_test\state.json'
@@ -29,13 +32,26 @@ import_song() {
   echo "$rc"
 }
 
-"$here/register.sh" "$WINEPREFIX" "$dll"
+# standin_running PID: the process runs the stand-in in this test's prefix.
+standin_running() {
+  { tr '\0' '\n' </proc/"$1"/environ; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
+    { tr '\0' ' ' </proc/"$1"/cmdline; } 2>/dev/null | grep -q itunes_standin
+}
+
+"$here/register.sh" "$WINEPREFIX" "$exe"
 rc=$(import_song)
 [ "$rc" -eq 0 ] || fail "after register.sh: exit code $rc, expected 0"
 cmp -s "$work/音楽/曲.mp3" "$work/library/音楽/曲.mp3" || fail "after register.sh: no copy in the library"
 grep -qx 'unload	0' "$work/standin.log" || fail "after register.sh: objects left alive"
+grep -q '^pid	' "$work/standin.log" || fail "after register.sh: the server did not log its start"
+running=0
+for dir in /proc/[0-9]*; do standin_running "${dir#/proc/}" && running=1; done
+[ "$running" = 1 ] || fail "after register.sh: the server did not outlive its client"
 
 "$here/unregister.sh" "$WINEPREFIX"
+for dir in /proc/[0-9]*; do
+  ! standin_running "${dir#/proc/}" || fail "after unregister.sh: the server still runs"
+done
 rm -rf "$work/library" "$work/standin.log"
 rc=$(import_song)
 [ "$rc" -eq 3 ] || fail "after unregister.sh: exit code $rc, expected 3"
