@@ -108,17 +108,25 @@ class LibinsertTest : public ::testing::Test {
   // The log of a run whose add of the device file `relative_utf8` was taken, with `busy_reads`
   // InProgress reads answered true.
   static Lines AddedLog(const std::string& relative_utf8, int busy_reads = 0) {
-    Lines lines = {"load", kNoState, "create", "LibraryPlaylist",
+    Lines lines = {"load",
+                   kNoState,
+                   "create",
+                   "LibraryPlaylist",
+                   "Tracks",
+                   "Count\t0",
                    "AddFile\t" + std::string(kDeviceUtf8) + "\\" + relative_utf8};
     lines.insert(lines.end(), busy_reads, "InProgress\t1");
-    // The new track: its place (on the device or copied) and its persistent id for the record.
+    // The new track: that the library grew by it (not a track it held before), its persistent
+    // id for the record and its place (on the device or copied).
     const Lines rest = {"added\t" + CopyUtf8(relative_utf8),
                         "InProgress\t0",
                         "Tracks",
                         "Count\t1",
                         "Item\t1",
-                        "Location",
+                        "Tracks",
+                        "Count\t1",
                         "GetITObjectPersistentIDs\tobject",
+                        "Location",
                         "unload\t0"};
     lines.insert(lines.end(), rest.begin(), rest.end());
     return lines;
@@ -210,7 +218,12 @@ TEST_F(LibinsertTest, ReportsAnAddThatITunesRefusesOrThatAddsNoTrack) {
 
     ASSERT_TRUE(result.ended);
     EXPECT_EQ(result.exit_code, tunesafe::kToolExitImportFailed);
-    Lines expected = {"load", kNoState, "create", "LibraryPlaylist",
+    Lines expected = {"load",
+                      kNoState,
+                      "create",
+                      "LibraryPlaylist",
+                      "Tracks",
+                      "Count\t0",
                       "AddFile\t" + std::string(kDeviceUtf8) + "\\" + kSongUtf8};
     expected.insert(expected.end(), c.log_after_add_file.begin(), c.log_after_add_file.end());
     EXPECT_EQ(Log(), expected);
@@ -261,8 +274,10 @@ TEST_F(LibinsertTest, ReportsAnITunesThatCannotBeReached) {
       {"iTunes quits during the add",
        StandInExe(),
        {{L"ITUNES_STANDIN_FAIL", L"quit"}},
-       {"load", kNoState, "create", "LibraryPlaylist",
-        "AddFile\t" + std::string(kDeviceUtf8) + "\\" + kSongUtf8, "disconnected", "unload\t0"},
+       // iTunes finishes the add on its own before it goes.
+       {"load", kNoState, "create", "LibraryPlaylist", "Tracks", "Count\t0",
+        "AddFile\t" + std::string(kDeviceUtf8) + "\\" + kSongUtf8, "added\t" + CopyUtf8(kSongUtf8),
+        "disconnected", "unload\t0"},
        tunesafe::kToolExitLostAfterAdd},
   };
   AddDeviceFile(kSongUtf8, "ID3");

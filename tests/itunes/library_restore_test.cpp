@@ -17,46 +17,7 @@ namespace {
 using tunesafe::kToolExitAdded;
 using tunesafe::kToolExitCopySettingOff;
 
-struct SongEntry {
-  const char* file;  // below the root
-  std::u16string title, artist, album;
-  std::uint32_t track_number = 0;
-  std::uint32_t length_ms = 0;
-  std::uint64_t persistent_id = 0;
-};
-
-// The database's track of a file already on the device (its size is the file's).
-itdb::Track Song(std::uint32_t id, const SongEntry& song) {
-  itdb::Track track;
-  track.id = id;
-  track.persistent_id = song.persistent_id;
-  track.title = song.title;
-  track.artist = song.artist;
-  track.album = song.album;
-  track.track_number = song.track_number;
-  track.length_ms = song.length_ms;
-  std::u16string location = u":";
-  for (const char* c = song.file; *c != '\0'; ++c) location += *c == '\\' ? u':' : char16_t(*c);
-  track.location = location;
-  return track;
-}
-
-class LibraryRestoreTest : public RestoreTest {
- protected:
-  // Puts the files on the device (untagged unless given) and the database listing them.
-  void LayOut(const std::vector<SongEntry>& songs, const std::vector<std::string>& contents = {},
-              const itdb::WriterOptions& options = {}) {
-    itdb::Database database;
-    for (size_t i = 0; i < songs.size(); ++i) {
-      const std::string bytes = i < contents.size() ? contents[i] : Mp3File("", "", "", 64 + i);
-      AddDeviceFile(songs[i].file, bytes);
-      database.tracks.push_back(Song(static_cast<std::uint32_t>(i + 1), songs[i]));
-      database.tracks.back().size = static_cast<std::uint32_t>(bytes.size());
-    }
-    WriteDatabase(database, options);
-  }
-  size_t TrackCount() const { return State()["tracks"].size(); }
-};
+class LibraryRestoreTest : public RestoreTest {};
 
 const char kFileA[] = "iPod_Control\\Music\\F00\\AAAA.mp3";
 const char kFileB[] = "iPod_Control\\Music\\F01\\BBBB.mp3";

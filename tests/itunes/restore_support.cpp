@@ -48,6 +48,35 @@ itdb::MacTime MacTimeOf(int year, int month, int day, int hour, int minute, int 
   return static_cast<itdb::MacTime>(days * 86400 + hour * 3600 + minute * 60 + second);
 }
 
+itdb::Track Song(std::uint32_t id, const SongEntry& song) {
+  itdb::Track track;
+  track.id = id;
+  track.persistent_id = song.persistent_id;
+  track.title = song.title;
+  track.artist = song.artist;
+  track.album = song.album;
+  track.track_number = song.track_number;
+  track.length_ms = song.length_ms;
+  std::u16string location = u":";
+  for (const char* c = song.file; *c != '\0'; ++c) location += *c == '\\' ? u':' : char16_t(*c);
+  track.location = location;
+  return track;
+}
+
+itdb::Database RestoreTest::LayOut(const std::vector<SongEntry>& songs,
+                                   const std::vector<std::string>& contents,
+                                   const itdb::WriterOptions& options) {
+  itdb::Database database;
+  for (size_t i = 0; i < songs.size(); ++i) {
+    const std::string bytes = i < contents.size() ? contents[i] : Mp3File("", "", "", 64 + i);
+    AddDeviceFile(songs[i].file, bytes);
+    database.tracks.push_back(Song(static_cast<std::uint32_t>(i + 1), songs[i]));
+    database.tracks.back().size = static_cast<std::uint32_t>(bytes.size());
+  }
+  WriteDatabase(database, options);
+  return database;
+}
+
 void RestoreTest::SetUp() {
   ASSERT_EQ(GetACP(), 932u) << "the tests need the Japanese locale (ja_JP.UTF-8)";
   RemoveStandInRegistration();

@@ -27,6 +27,18 @@ std::string Mp3File(const std::string& title, const std::string& artist, const s
 // 2024-05-06 07:08:09 as the iPod's clock showed it.
 itdb::MacTime MacTimeOf(int year, int month, int day, int hour, int minute, int second);
 
+// A song on the device and in its database.
+struct SongEntry {
+  const char* file;  // below the root
+  std::u16string title, artist, album;
+  std::uint32_t track_number = 0;
+  std::uint32_t length_ms = 0;
+  std::uint64_t persistent_id = 0;
+};
+
+// The database's track of a file already on the device.
+itdb::Track Song(std::uint32_t id, const SongEntry& song);
+
 class RestoreTest : public ::testing::Test {
  protected:
   // The device folder (the root holds iPod_Control), the work folder with the stand-in's state,
@@ -39,6 +51,12 @@ class RestoreTest : public ::testing::Test {
 
   // Puts a file below the device's root ("iPod_Control\Music\F00\A.mp3").
   void AddDeviceFile(const std::string& below_root, const std::string& bytes);
+  // Puts the files on the device (untagged unless given, each of its own size) and the database
+  // listing them; the database as written.
+  itdb::Database LayOut(const std::vector<SongEntry>& songs,
+                        const std::vector<std::string>& contents = {},
+                        const itdb::WriterOptions& options = {});
+  size_t TrackCount() const { return State()["tracks"].size(); }
   // Writes the device's database (and Play Counts when given).
   void WriteDatabase(const itdb::Database& database, const itdb::WriterOptions& options = {},
                      const std::vector<itdb::PlayCount>& play_counts = {});
