@@ -48,6 +48,9 @@ e2e_click_main "${E2E_CLOSE_BUTTON[@]}"
 e2e_wait_exit
 
 unset ITUNES_STANDIN_COPY
+# The running stand-in keeps the setting it started with, as iTunes keeps its preferences
+# until it is restarted.
+"$e2e_root/tools/itunes_standin/stop.sh" "$WINEPREFIX"
 e2e_start
 e2e_wait_ready
 e2e_click_main "${E2E_START_BUTTON[@]}"
