@@ -71,6 +71,12 @@ bool GetBool(IDispatch* object, const wchar_t* name) {
   return value.Get().boolVal != VARIANT_FALSE;
 }
 
+double GetDate(IDispatch* object, const wchar_t* name) {
+  Variant value;
+  Read(object, name, VT_DATE, &value);
+  return value.Get().date;
+}
+
 void PutText(IDispatch* object, const wchar_t* name, const std::wstring& value) {
   const Bstr text(value.c_str());
   Write(object, name, TextArgument(text));

@@ -34,6 +34,7 @@ Object GetObject(IDispatch* object, const wchar_t* name);
 std::wstring GetText(IDispatch* object, const wchar_t* name);
 long GetLong(IDispatch* object, const wchar_t* name);
 bool GetBool(IDispatch* object, const wchar_t* name);
+double GetDate(IDispatch* object, const wchar_t* name);
 
 // Property writes.
 void PutText(IDispatch* object, const wchar_t* name, const std::wstring& value);

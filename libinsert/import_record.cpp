@@ -20,7 +20,8 @@ std::uint64_t Fnv(const std::string& text) {
 }
 
 // An entry reads "<key>\n<iTunes persistent id, 16 hex digits>\n", then optionally
-// "adding <size>\n" and "pending <step> <step>...\n".
+// "adding <size>\n", "pending <step> <step>...\n" and
+// "restored <rating> <plays> <last played> <skips> <last skipped>\n".
 std::string EntryText(const std::string& key, const ImportEntry& entry) {
   std::string text = key + "\n" + Hex16(entry.itunes_id) + "\n";
   if (entry.adding_size) text += "adding " + std::to_string(*entry.adding_size) + "\n";
@@ -28,6 +29,11 @@ std::string EntryText(const std::string& key, const ImportEntry& entry) {
     text += "pending";
     for (const std::string& step : entry.pending) text += " " + step;
     text += "\n";
+  }
+  if (const std::optional<RestoredHistory>& r = entry.restored) {
+    text += "restored " + std::to_string(r->rating) + " " + std::to_string(r->plays) + " " +
+            std::to_string(r->last_played) + " " + std::to_string(r->skips) + " " +
+            std::to_string(r->last_skipped) + "\n";
   }
   return text;
 }
@@ -86,6 +92,18 @@ std::optional<ImportEntry> ParseEntry(const std::string& key, const std::string&
       entry.adding_size = std::stoull(words[1]);
     } else if (!words.empty() && words[0] == "pending") {
       entry.pending.assign(words.begin() + 1, words.end());
+    } else if (words.size() == 6 && words[0] == "restored") {
+      std::uint32_t values[5];
+      for (int v = 0; v < 5; ++v) {
+        const std::string& word = words[v + 1];
+        if (word.empty() || word.size() > 10 ||
+            word.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoull(word) > 0xFFFFFFFFull) {
+          return std::nullopt;
+        }
+        values[v] = static_cast<std::uint32_t>(std::stoull(word));
+      }
+      entry.restored = RestoredHistory{values[0], values[1], values[2], values[3], values[4]};
     } else {
       return std::nullopt;
     }
@@ -105,6 +123,11 @@ bool WriteEntryFile(const std::wstring& path, const std::string& text) {
 }
 
 }  // namespace
+
+RestoredHistory HistoryOf(const itdb::Track& track) {
+  return RestoredHistory{track.rating, track.play_count, track.last_played, track.skip_count,
+                         track.last_skipped};
+}
 
 std::string KeyOfPersistentId(std::uint64_t ipod_persistent_id) {
   return "pid " + Hex16(ipod_persistent_id);

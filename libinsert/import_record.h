@@ -30,6 +30,19 @@ std::string KeyOfIpodTrack(const itdb::Track& track);
 // root: "iPod_Control\Music\F00\ABCD.mp3".
 std::wstring PathOfLocation(const std::u16string& location);
 
+// The iPod's history as the tool last brought it into iTunes, so that a later backup of the
+// same iPod adds only what the iPod played since.
+struct RestoredHistory {
+  std::uint32_t rating = 0;
+  std::uint32_t plays = 0;
+  std::uint32_t last_played = 0;  // seconds since 1904, 0 for never
+  std::uint32_t skips = 0;
+  std::uint32_t last_skipped = 0;
+};
+
+// The history the iPod's track holds now.
+RestoredHistory HistoryOf(const itdb::Track& track);
+
 struct ImportEntry {
   // The iTunes track the file became; 0 while an add is pending.
   std::uint64_t itunes_id = 0;
@@ -39,6 +52,9 @@ struct ImportEntry {
   std::optional<unsigned long long> adding_size;
   // The restore steps (history and tags) iTunes has not taken yet, by name.
   std::vector<std::string> pending;
+  // What of the iPod's history iTunes has; nothing for an entry of an older tool, or a track
+  // the tool found in the library and left as it was.
+  std::optional<RestoredHistory> restored;
 };
 
 class ImportRecord {

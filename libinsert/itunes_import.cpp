@@ -2,9 +2,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <climits>
 #include <optional>
 
 #include "core/tool_exit_codes.h"
+#include "itdb/track_values.h"
 #include "libinsert/automation.h"
 #include "libinsert/device_database.h"
 #include "libinsert/device_path.h"
@@ -128,7 +131,10 @@ class Importer {
       // An earlier import's track, still in the library: only what it left pending is done.
       if (entry && entry->itunes_id != 0) {
         if (Object track = TrackById(library.Get(), entry->itunes_id)) {
-          return Complete(track.Get(), entry->itunes_id, entry->pending);
+          if (!entry->pending.empty() || !file_.ipod) {
+            return Complete(track.Get(), entry->itunes_id, entry->pending);
+          }
+          return BringUpToDate(track.Get(), *entry);
         }
       }
       // An earlier try handed the file over and lost sight of the add: iTunes finished it, or
@@ -148,8 +154,9 @@ class Importer {
       if (file_.ipod && !file_.ipod->title.empty()) {
         if (const std::optional<PersistentId> same =
                 FindSameTrack(application_, library.Get(), *file_.ipod, record_, file_.key)) {
-          return Store(ImportEntry{*same, std::nullopt, {}}) ? kToolExitAdded
-                                                             : kToolExitRecordNotWritten;
+          return Store(ImportEntry{*same, std::nullopt, {}, std::nullopt})
+                     ? kToolExitAdded
+                     : kToolExitRecordNotWritten;
         }
       }
     } catch (const AutomationError& error) {
@@ -170,7 +177,7 @@ class Importer {
     } catch (const AutomationError& error) {
       return ExitBeforeAdd(error);
     }
-    if (!Store(ImportEntry{0, file_.size, {}})) return kToolExitRecordNotWritten;
+    if (!Store(ImportEntry{0, file_.size, {}, std::nullopt})) return kToolExitRecordNotWritten;
     signals_.add_sent();
     Object track;
     const int added = AddAndWait(library, &track);
@@ -182,8 +189,8 @@ class Importer {
       const PersistentId id = PersistentIdOf(application_, track.Get());
       if (PlaysFromDevice(GetText(track.Get(), L"Location"), file_)) {
         if (!created) {
-          return Store(ImportEntry{id, std::nullopt, {}}) ? kToolExitAdded
-                                                          : kToolExitRecordNotWritten;
+          return Store(ImportEntry{id, std::nullopt, {}, std::nullopt}) ? kToolExitAdded
+                                                                        : kToolExitRecordNotWritten;
         }
         CallVoid(track.Get(), L"Delete");
         record_.Remove(file_.key);
@@ -225,7 +232,8 @@ class Importer {
   // still refuses stays pending in the record.
   int Complete(IDispatch* track, PersistentId id, std::vector<std::string> steps) {
     if (!file_.ipod) steps.clear();  // the database knows nothing more of the file
-    if (!Store(ImportEntry{id, std::nullopt, steps})) return kToolExitRecordNotWritten;
+    if (!Store(ImportEntry{id, std::nullopt, steps, std::nullopt}))
+      return kToolExitRecordNotWritten;
     if (steps.empty()) return kToolExitAdded;
     std::vector<std::string> pending;
     try {
@@ -235,8 +243,52 @@ class Importer {
     } catch (const AutomationError& error) {
       return ExitAfterAdd(error);  // the record keeps every step pending
     }
-    if (!Store(ImportEntry{id, std::nullopt, pending})) return kToolExitRecordNotWritten;
+    if (!Store(ImportEntry{id, std::nullopt, pending, HistoryOf(*file_.ipod)})) {
+      return kToolExitRecordNotWritten;
+    }
     return pending.empty() ? kToolExitAdded : kToolExitHistoryPending;
+  }
+
+  // A later backup of the iPod: what it played, skipped and rated since the history came into
+  // iTunes is added to what iTunes has now, so that the plays the user made in iTunes meanwhile
+  // stay and no play is counted twice. An entry without the history it brought (a track of the
+  // user's, found and left as it was) takes the iPod's history now as where to count from.
+  int BringUpToDate(IDispatch* track, const ImportEntry& entry) {
+    const RestoredHistory now = HistoryOf(*file_.ipod);
+    if (entry.restored) {
+      const RestoredHistory& before = *entry.restored;
+      try {
+        AddCount(track, L"PlayedCount", before.plays, now.plays);
+        AddCount(track, L"SkippedCount", before.skips, now.skips);
+        TakeLaterDate(track, L"PlayedDate", before.last_played, now.last_played);
+        TakeLaterDate(track, L"SkippedDate", before.last_skipped, now.last_skipped);
+        if (now.rating != before.rating && now.rating != 0) {
+          PutLong(track, L"Rating", static_cast<long>(std::min(now.rating, itdb::kMaxRating)));
+        }
+      } catch (const AutomationError& error) {
+        return ExitAfterAdd(error);
+      }
+    } else if (entry.itunes_id == 0) {
+      return kToolExitAdded;
+    }
+    ImportEntry updated = entry;
+    updated.restored = now;
+    return Store(updated) ? kToolExitAdded : kToolExitRecordNotWritten;
+  }
+
+  static void AddCount(IDispatch* track, const wchar_t* name, std::uint32_t before,
+                       std::uint32_t now) {
+    if (now <= before) return;
+    const unsigned long long sum =
+        static_cast<unsigned long long>(GetLong(track, name)) + (now - before);
+    PutLong(track, name, static_cast<long>(std::min<unsigned long long>(sum, LONG_MAX)));
+  }
+
+  static void TakeLaterDate(IDispatch* track, const wchar_t* name, itdb::MacTime before,
+                            itdb::MacTime now) {
+    if (itdb::TimeOrNever(now) == 0 || now <= before) return;
+    const double date = itdb::OleDateFromMacTime(now);
+    if (date > GetDate(track, name)) PutDate(track, name, date);
   }
 
   static long LibraryTrackCount(IDispatch* library) {

@@ -260,7 +260,8 @@ bool CompletePending(const itdb::Database& database, const std::wstring& root,
     const RestoreSource source{&track, FileName(PathOfLocation(track.location)), root, {}};
     const std::vector<std::string> pending =
         RunRestoreSteps(index.Track(entry->itunes_id), source, entry->pending, give_up);
-    if (!record.Store(key, ImportEntry{entry->itunes_id, std::nullopt, pending})) {
+    if (!record.Store(key,
+                      ImportEntry{entry->itunes_id, std::nullopt, pending, HistoryOf(track)})) {
       throw RecordNotWritten();
     }
     complete = complete && pending.empty();
