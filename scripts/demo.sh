@@ -11,13 +11,15 @@
 # On a fresh Debian 12 machine it installs what it needs (scripts/setup.sh) and builds the
 # windows preset. The demo device is a generated iPod_Control tree on drive I: of a Wine prefix
 # of its own, with the iPod's music database (ratings, play counts, dates, skips, a Play Counts
-# file, the tags of files that carry none, playlists) laid out by itdb_make; beside
+# file, the tags of files that carry none, playlists, a movie, an audiobook with its place, a
+# compilation, a Japanese title with its reading, a cover) laid out by itdb_make; beside
 # Tunesafe.exe is the real import tool libinsert.exe, and the prefix has the stand-in iTunes
 # registered as "iTunes.Application": it adds each file it is given by copying it into the
-# demo library folder, a little slowly, so the countdown can be watched, and keeps its library
-# in a JSON file. After the run the demo lists what the library received (each track's name,
-# artist, album, stars, plays, last played, skips, and the playlists) and checks it against
-# the database: each file once, the database's history and tags, the iPod's playlists.
+# demo library folder at a real iTunes' pace and with its manners (a new track locked for a
+# while, a call refused as busy now and then), and keeps its library in a JSON file. After the
+# run the demo lists what the library received (each track's name, artist, album, stars, plays,
+# last played, skips, what else the iPod knew, and the playlists) and checks it against the
+# database: each file once, the database's history, tags and the rest, the iPod's playlists.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -43,7 +45,7 @@ program_dir="$TUNESAFE_CACHE/demo-program"
 itunes_dir="$TUNESAFE_CACHE/demo-itunes"
 itunes_log="$demo_out/itunes_standin.log"
 itunes_state="$demo_out/itunes_standin.json"
-library_view="$root/tests/chain/library_view.py"
+library_view="$root/tools/itunes_standin/library_view.py"
 
 make_demo_prefix() {
   [ -f "$WINEPREFIX/.tunesafe-ready" ] && return 0
@@ -112,26 +114,32 @@ demo_database() {
   {"id": 2, "persistent_id": "D000000000000002", "location": ":iPod_Control:Music:F00:track00-2.m4a",
    "title": "朝焼け", "artist": "デモ楽団", "album": "はじまり", "genre": "J-Pop", "track_number": 2,
    "rating": 80, "play_count": 7, "last_played": "2024-02-14T18:00:00", "skip_count": 1,
-   "last_skipped": "2024-01-03T09:30:00"},
+   "last_skipped": "2024-01-03T09:30:00", "artwork_id": 100},
   {"id": 3, "persistent_id": "D000000000000003", "location": ":iPod_Control:Music:F01:track01-1.mp3",
    "title": "Sakura Road", "artist": "Demo", "album": "Spring", "genre": "J-Pop", "rating": 60,
    "play_count": 4, "last_played": "2023-12-24T23:59:59"},
   {"id": 4, "persistent_id": "D000000000000004", "location": ":iPod_Control:Music:F01:track01-2.m4a",
    "title": "Evening Walk", "artist": "The Demo Band", "album": "First Light", "track_number": 3,
-   "rating": 40, "play_count": 2, "last_played": "2023-11-05T20:45:00"},
+   "rating": 40, "play_count": 2, "last_played": "2023-11-05T20:45:00", "compilation": true,
+   "year": 2003, "disc_number": 1, "disc_count": 2, "track_count": 12},
   {"id": 5, "persistent_id": "D000000000000005", "location": ":iPod_Control:Music:F05:さくら.mp3",
    "title": "さくら", "artist": "日本の歌", "album": "四季", "rating": 100, "play_count": 30,
    "last_played": "2024-05-02T06:00:00", "skip_count": 2, "last_skipped": "2024-04-01T12:00:00"},
   {"id": 6, "persistent_id": "D000000000000006", "location": ":iPod_Control:Music:F05:夜明けの歌.m4a",
-   "title": "夜明けの歌", "artist": "日本の歌", "album": "四季", "rating": 80},
+   "title": "夜明けの歌", "artist": "日本の歌", "album": "四季", "rating": 80,
+   "sort_title": "よあけのうた", "sort_artist": "にほんのうた"},
   {"id": 7, "persistent_id": "D000000000000007", "location": ":iPod_Control:Music:F02:song02.aac",
    "title": "Rain Song", "artist": "The Demo Band", "album": "Weather", "rating": 20,
    "skip_count": 5, "last_skipped": "2024-02-29T16:20:00"},
   {"id": 8, "persistent_id": "D000000000000008",
    "location": ":iPod_Control:Music:F06:.hidden:secret.mp3", "title": "Secret Track",
-   "play_count": 1, "last_played": "2022-08-15T12:00:00"}],
+   "play_count": 1, "last_played": "2022-08-15T12:00:00"},
+  {"id": 9, "persistent_id": "D000000000000009", "location": ":iPod_Control:Movies:F00:予告編.m4v",
+   "title": "予告編", "media_type": 2},
+  {"id": 10, "persistent_id": "D00000000000000A", "location": ":iPod_Control:Music:F03:track03-2.m4a",
+   "title": "長い物語", "artist": "語り手", "media_type": 8, "bookmark_ms": 1234000}],
  "playlists": [
-  {"name": "Demo iPod", "master": true, "tracks": [1, 2, 3, 4, 5, 6, 7, 8]},
+  {"name": "Demo iPod", "master": true, "tracks": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10]},
   {"name": "ドライブ", "tracks": [1, 3, 5, 1]},
   {"name": "Top Rated", "smart": true, "tracks": [1, 5]},
   {"name": "Favourites", "tracks": [5, 2, 4]},
@@ -140,7 +148,8 @@ demo_database() {
   {"plays": 3, "last_played": "2024-05-01T21:30:00", "rating": 100},
   {"plays": 1, "last_played": "2024-04-20T12:00:00", "rating": 80},
   {"rating": 60}, {"rating": 40}, {"rating": 100}, {"rating": 80},
-  {"skips": 1, "last_skipped": "2024-05-03T08:00:00", "rating": 20}, {}]}
+  {"skips": 1, "last_skipped": "2024-05-03T08:00:00", "rating": 20}, {}, {}, {}],
+ "artwork": [{"id": 100, "song_id": "D000000000000002", "colour": "#E07020", "device": "classic"}]}
 EOF
   local out
   out=$(wine "$build_dir/tools/itdb_make/itdb_make.exe" "Z:${demo_out//\//\\}\\database.json" \
@@ -159,7 +168,16 @@ F01/track01-2.m4a|Evening Walk|The Demo Band|First Light|||3|40|2|2023-11-05T20:
 F02/song02.aac|Rain Song|The Demo Band|Weather|||0|20|0||6|2024-05-03T08:00:00
 F05/さくら.mp3|さくら|日本の歌|四季|||0|100|30|2024-05-02T06:00:00|2|2024-04-01T12:00:00
 F05/夜明けの歌.m4a|夜明けの歌|日本の歌|四季|||0|80|0||0|
-.hidden/secret.mp3|Secret Track|||||0|0|1|2022-08-15T12:00:00|0|'
+.hidden/secret.mp3|Secret Track|||||0|0|1|2022-08-15T12:00:00|0|
+F00/予告編.m4v|予告編|||||0|0|0||0|
+F03/track03-2.m4a|長い物語|語り手||||0|0|0||0|'
+# What else the iPod knew, as the library must hold it: a movie's kind, an audiobook's place,
+# a compilation's album details, a Japanese title's reading, and a cover.
+expected_details='F00/track00-2.m4a artwork=[{"width":320,"height":320}]
+F00/予告編.m4v video_kind=1
+F01/track01-2.m4a compilation=true year=2003 disc_number=1 disc_count=2 track_count=12
+F03/track03-2.m4a bookmark_time=1234.0 remember_bookmark=true
+F05/夜明けの歌.m4a sort_name="よあけのうた" sort_artist="にほんのうた"'
 # The iPod's playlists as the library must hold them, in the iPod's order (not its master or
 # smart playlist).
 expected_playlists='ドライブ: F00/track00-1.mp3 F01/track01-1.mp3 F05/さくら.mp3 F00/track00-1.mp3
@@ -170,7 +188,7 @@ On-The-Go 1: F02/song02.aac F05/夜明けの歌.m4a'
 # which is registered in the demo prefix from a copy of its own (the build's program stays free
 # to be rebuilt). The first libinsert.exe the program starts starts the stand-in's server, which
 # takes its settings from that environment: the demo library, its state file, the log, and
-# 150 ms per add.
+# the pace and manners of a real iTunes.
 install_import_tool() {
   cp "$build_dir/libinsert/libinsert.exe" "$program_dir/libinsert.exe"
   mkdir -p "$itunes_dir"
@@ -185,7 +203,9 @@ install_import_tool() {
   export ITUNES_STANDIN_LIBRARY="Z:${demo_library//\//\\}"
   export ITUNES_STANDIN_LOG="Z:${itunes_log//\//\\}"
   export ITUNES_STANDIN_STATE="Z:${itunes_state//\//\\}"
-  export ITUNES_STANDIN_ADD_MS=150
+  # iTunes' own manners at about their real pace: each add takes a while, a new track stays
+  # locked for a while after it, and a call is refused as busy now and then.
+  export ITUNES_STANDIN_ADD_MS=400 ITUNES_STANDIN_LOCKED_MS=600 ITUNES_STANDIN_BUSY=9
 }
 
 # How many events of one kind ("AddFile", "added") the stand-in logged.
@@ -219,14 +239,17 @@ print_library() {
   echo "The demo device holds $media music and movie files."
   echo "iTunes (the stand-in) was asked to add $asked files and added $added."
   python3 "$library_view" show "$itunes_state"
+  echo "What else the iPod knew, restored:"
+  python3 "$library_view" details "$itunes_state" | sed 's/^/  /'
   [ "$asked" -eq "$media" ] && [ "$added" -eq "$media" ] ||
     { echo "demo: $media files on the device, $asked asked of iTunes, $added added"; ok=1; }
   tracks=$(python3 "$library_view" tracks "$itunes_state")
   # Each file once, by the last folder and name its library copy keeps, and with its content.
   check "the library's files" "$(cut -d'|' -f1 <<<"$tracks" | LC_ALL=C sort)" \
     "$(device_media | awk -F/ '{print $(NF-1) "/" $NF}' | LC_ALL=C sort)" || ok=1
+  # iTunes writes the tags it is given into its copy, after the file's own bytes.
   while IFS= read -r f; do
-    cmp -s "$demo_drive/iPod_Control/$f" \
+    cmp -s -n "$(stat -c %s "$demo_drive/iPod_Control/$f")" "$demo_drive/iPod_Control/$f" \
       "$demo_library/$(basename "$(dirname "$f")")/$(basename "$f")" ||
       { echo "demo: the library's copy of $f differs from the device file"; ok=1; }
   done < <(device_media)
@@ -235,6 +258,8 @@ print_library() {
       LC_ALL=C sort)" "$(LC_ALL=C sort <<<"$expected_database_tracks")" || ok=1
   check "the playlists" "$(python3 "$library_view" playlists "$itunes_state")" \
     "$expected_playlists" || ok=1
+  check "the kinds, places, album details, readings and covers" \
+    "$(python3 "$library_view" details "$itunes_state")" "$expected_details" || ok=1
   [ $ok -eq 0 ] && echo "demo: each file once, with the history, tags and playlists of the iPod"
   return $ok
 }

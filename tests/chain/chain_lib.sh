@@ -265,13 +265,13 @@ with open(path, "wb") as f:
 EOF
 }
 
-# What the stand-in's library file holds (tests/chain/library_view.py): its tracks, one a line
-# sorted by file, or its playlists in order.
+# What the stand-in's library file holds (tools/itunes_standin/library_view.py): its tracks,
+# one a line sorted by file, or its playlists in order.
 chain_library_tracks() {
-  python3 "$e2e_root/tests/chain/library_view.py" tracks "$CHAIN_STANDIN_STATE"
+  python3 "$e2e_root/tools/itunes_standin/library_view.py" tracks "$CHAIN_STANDIN_STATE"
 }
 chain_library_playlists() {
-  python3 "$e2e_root/tests/chain/library_view.py" playlists "$CHAIN_STANDIN_STATE"
+  python3 "$e2e_root/tools/itunes_standin/library_view.py" playlists "$CHAIN_STANDIN_STATE"
 }
 
 # chain_expect_lines LABEL ACTUAL EXPECTED: multi-line texts equal, or a diff.

@@ -8,6 +8,9 @@
                                    name: file file ...
   library_view.py show STATE       the same for people: stars, counts and dates in columns,
                                    the playlists' songs by name
+  library_view.py details STATE    one line per track that has any, sorted by file: the values
+                                   beyond the history (kind, show, place, album details, sort
+                                   names, artwork) as key=JSON value
 
 A track's file is the last folder and name of its location ("F00/ABCD.m4a"): the library copy
 keeps them from the device file. A missing state file is an empty library.
@@ -36,6 +39,21 @@ def track_fields(track):
         for k in ("name", "artist", "album", "album_artist", "genre", "track_number", "rating",
                   "played_count", "played_date", "skipped_count", "skipped_date")
     ]
+
+
+DETAILS = ("video_kind", "show", "season_number", "episode_number", "episode_id", "sort_show",
+           "bookmark_time", "remember_bookmark", "exclude_from_shuffle", "start", "finish",
+           "volume_adjustment", "compilation", "year", "disc_number", "disc_count", "track_count",
+           "bpm", "composer", "comment", "grouping", "sort_name", "sort_artist", "sort_album",
+           "sort_album_artist", "sort_composer", "artwork")
+
+
+def detail_lines(library):
+    for t in sorted(library.get("tracks", []), key=file_of):
+        values = ["%s=%s" % (k, json.dumps(t[k], ensure_ascii=False, separators=(",", ":")))
+                  for k in DETAILS if t.get(k) not in (None, 0, 0.0, "", False, [])]
+        if values:
+            yield file_of(t) + " " + " ".join(values)
 
 
 def playlist_lines(library):
@@ -73,11 +91,14 @@ def show(library):
 
 
 def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in ("tracks", "playlists", "show"):
+    if len(sys.argv) != 3 or sys.argv[1] not in ("tracks", "playlists", "show", "details"):
         sys.exit(__doc__)
     library = load(sys.argv[2])
     if sys.argv[1] == "tracks":
         for line in sorted("|".join(track_fields(t)) for t in library.get("tracks", [])):
+            print(line)
+    elif sys.argv[1] == "details":
+        for line in detail_lines(library):
             print(line)
     elif sys.argv[1] == "playlists":
         for line in playlist_lines(library):
