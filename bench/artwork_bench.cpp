@@ -4,6 +4,8 @@
 // Prints "name value" lines:
 //   artwork_cover_us_320   read + decode + bitmap of one cover, the mean of 200, best of 5
 //   artwork_bmp_us_320     the bitmap alone, the mean of 200, best of 5
+//   artwork_ms_per_track   the first figure in milliseconds: what the tool adds per track with
+//                          a cover before it hands the bitmap to iTunes
 #include <cstdio>
 #include <map>
 #include <string>
@@ -66,6 +68,7 @@ int Run() {
     for (int i = 0; i < kRounds; ++i) bitmap_bytes += itdb::EncodeBmp(last).size();
   });
   std::printf("artwork_cover_us_320 %.1f\n", cover / kRounds * 1e6);
+  std::printf("artwork_ms_per_track %.2f\n", cover / kRounds * 1e3);
   std::printf("artwork_bmp_us_320 %.1f\n", bmp / kRounds * 1e6);
   return 0;
 }

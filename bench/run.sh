@@ -11,6 +11,7 @@
 #   itdb_read_ms_40k  itdb_lookup_us_40k
 #   standin_start_ms_5k standin_add_ms_5k standin_save_ms_5k standin_playlists_seconds_5k
 #   tool_overhead_ms_40k  tool_lookup_ms_40k  playlists_seconds_5k
+#   artwork_cover_us_320  artwork_bmp_us_320  artwork_ms_per_track  chain_ms_per_file
 # The *_paired figures pair each bare step with the real one, so load from other work on the
 # machine falls on both alike (see scan_bench.cpp and run_bench.cpp). core_peak_* is the scan
 # benchmark's own process; peak_private_mb_100k is the real Tunesafe.exe's peak private commit
@@ -37,7 +38,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   (cd "$root" && cmake --preset windows -B "$build") >&2
 fi
 cmake --build "$build" --target scan_bench run_bench itdb_bench standin_bench Tunesafe \
-  libinsert_standin tunesafe_probe tool_bench -j2 >&2
+  libinsert_standin tunesafe_probe tool_bench artwork_bench libinsert itunes_standin itdb_make -j2 >&2
 
 say() { echo "bench $(date -u +%T): $*" >&2; }
 
@@ -84,4 +85,10 @@ say "the stand-in iTunes on a library of 5,000 tracks"
 
 say "libinsert.exe with and without a 40,000-track database; the playlists over 5,000 tracks"
 "$root/scripts/wine-run.sh" "$build/bench/tool_bench.exe"
+say "one cover read, decoded and made a bitmap"
+"$root/scripts/wine-run.sh" "$build/bench/artwork_bench.exe"
+say "the whole chain on a 1,000-track device against the stand-in at iTunes' manners"
+"$root/bench/chain_bench.sh" "$build/ui/Tunesafe.exe" "$build/libinsert/libinsert.exe" \
+  "$build/tests/probe/probe.exe" "$build/bench-artifacts/chain" \
+  "$build/tools/itunes_standin/itunes_standin.exe" "$build/tools/itdb_make/itdb_make.exe"
 say "done"
