@@ -310,5 +310,40 @@ TEST_F(FaithfulImportTest, CountsBeyondITunesRangeAreClampedNotWrapped) {
   EXPECT_EQ(tracks[0]["rating"], 40);
 }
 
+// A database replaced by another of the same size and time, differing only in the middle (where
+// the cache's cheap samples of the file do not look): the tool's index of it is not trusted, the
+// new database's rating comes.
+TEST_F(FaithfulImportTest, ADatabaseReplacedUnderTheSameSizeAndTimeIsReadAgain) {
+  itdb::Database db = LayOut(
+      {{kFileA, u"First", u"", u"", 0, 0, 0x151}, {kFileB, u"Middle", u"", u"", 0, 0, 0x152}});
+  // Many more tracks, so that the file is far larger than its samples and B lies between.
+  std::vector<itdb::Track> more;
+  for (std::uint32_t i = 0; i < 1000; ++i) {
+    itdb::Track filler =
+        Song(1000 + i, {"iPod_Control\\Music\\F09\\FILL.mp3", u"Filler", u"", u"", 0, 0, 0});
+    filler.persistent_id = 0x10000 + i;
+    more.push_back(filler);
+  }
+  db.tracks.insert(db.tracks.begin() + 1, more.begin(), more.begin() + 500);
+  db.tracks.insert(db.tracks.end(), more.begin() + 500, more.end());
+  db.tracks[501].rating = 20;
+  WriteDatabase(db);
+  const std::wstring file = WideFromUtf8(Path(kDevice, "iPod_Control\\iTunes\\iTunesDB"));
+  const auto time = std::filesystem::last_write_time(file);
+  const std::uintmax_t size = std::filesystem::file_size(file);
+  ASSERT_GT(size, 300000u);
+  EXPECT_EQ(ImportFile(kFileA), kToolExitAdded);  // the index is built from the first database
+
+  db.tracks[501].rating = 100;
+  WriteDatabase(db);
+  std::filesystem::last_write_time(file, time);
+  ASSERT_EQ(std::filesystem::file_size(file), size);
+
+  EXPECT_EQ(ImportFile(kFileB), kToolExitAdded);
+  const std::vector<Json> tracks = TracksNamed("Middle");
+  ASSERT_EQ(tracks.size(), 1u) << State().dump(1);
+  EXPECT_EQ(tracks[0]["rating"], 100);
+}
+
 }  // namespace
 }  // namespace itunes_test

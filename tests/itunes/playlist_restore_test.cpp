@@ -37,7 +37,7 @@ class PlaylistRestoreTest : public RestoreTest {
   // imported (the fifth, a movie, is left out as by a music-only run).
   void SetUp() override {
     RestoreTest::SetUp();
-    itdb::Database database;
+    itdb::Database& database = database_;
     for (std::uint32_t i = 0; i < 5; ++i) {
       const std::string bytes = Mp3File("", "", "", 64 + i);
       AddDeviceFile(kFiles[i], bytes);
@@ -69,6 +69,8 @@ class PlaylistRestoreTest : public RestoreTest {
   }
 
   long long TrackId(const std::string& name) const { return TracksNamed(name).at(0)["id"]; }
+
+  itdb::Database database_;
 };
 
 TEST_F(PlaylistRestoreTest, BringsBackThePlaylistsInTheIPodsOrderAndARerunChangesNothing) {
@@ -112,6 +114,25 @@ TEST_F(PlaylistRestoreTest, LeavesAUsersPlaylistOfTheSameNameAlone) {
 
   EXPECT_EQ(RestorePlaylists(), kToolExitAdded);
   EXPECT_EQ(UserPlaylists(), expected);
+}
+
+// A name that is no text (a lone UTF-16 half) is known again exactly, and a playlist without a
+// name gets iTunes' own: neither is doubled by a rerun.
+TEST_F(PlaylistRestoreTest, NamesThatAreNoTextOrEmptyAreNotDoubled) {
+  database_.playlists.push_back(Playlist(std::u16string(u"Mix ") + char16_t(0xD800), {100}));
+  database_.playlists.push_back(Playlist(u"", {101}));
+  WriteDatabase(database_);
+
+  EXPECT_EQ(RestorePlaylists(), kToolExitAdded);
+  const NamedPlaylists first = UserPlaylists();
+  EXPECT_EQ(RestorePlaylists(), kToolExitAdded);
+  EXPECT_EQ(UserPlaylists(), first);
+  ASSERT_EQ(first.size(), 4u);
+  EXPECT_EQ(first[3],
+            (std::pair<std::string, std::vector<std::string>>{
+                "\xe5\x90\x8d\xe7\xa7\xb0\xe6\x9c\xaa\xe8\xa8\xad\xe5\xae\x9a"
+                "\xe3\x83\x97\xe3\x83\xac\xe3\x82\xa4\xe3\x83\xaa\xe3\x82\xb9\xe3\x83\x88",
+                {"Two"}}));  // 名称未設定プレイリスト
 }
 
 // Exit codes as for a file: iTunes not there is told apart from the device having nothing to
