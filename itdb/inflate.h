@@ -7,13 +7,14 @@
 
 namespace itdb {
 
-// The most an inflated database may hold. The largest iPod (the 160 GB classic) holds some
-// 40,000 songs; a track takes a 624-byte record and a dozen short strings (about 2 KiB at the
-// most seen), and each playlist entry about 0x70 bytes. 100,000 tracks of 2 KiB and a
-// million playlist entries come to about 300 MB of which real files use a fraction: 256 MiB
-// holds any real database with room to spare, and keeps a hostile stream (a few MB that
-// inflate to gigabytes) from taking the import tool's memory. Anything larger is damaged.
-constexpr std::size_t kMaxInflatedDatabase = std::size_t{256} << 20;
+// The most an inflated database may hold. Only the iPod nanos of the 5th to 7th generation
+// keep their database compressed (iTunesCDB); the largest of them holds 16 GB, some 4,000
+// songs. A track takes a 624-byte record and a dozen short strings (about 2 KiB at the most
+// seen): 4,000 tracks with their playlist entries come to under 10 MB. 32 MiB holds any real
+// compressed database three times over and keeps a hostile stream (a few MB that inflate to
+// gigabytes) from taking the import tool's time and memory: zlib inflates such a stream at
+// 60 to 150 MB/s, so it is refused within about half a second. Anything larger is damaged.
+constexpr std::size_t kMaxInflatedDatabase = std::size_t{32} << 20;
 
 enum class InflateResult {
   kComplete,  // the stream ended where it said, within the bound
