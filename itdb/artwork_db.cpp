@@ -4,14 +4,17 @@
 #include <cstring>
 #include <utility>
 
+#include "itdb/byte_reader.h"
+#include "itdb/chunk_walker.h"
+
 namespace itdb {
 namespace {
 
-// Every chunk: its tag, its header length, then its total length (a list: its count).
-constexpr std::size_t kChunkTag = 0;
+// Every chunk: its tag, its header length, then its total length (a list: its count), as in
+// the music database (chunk:: of database_layout.h).
 constexpr std::size_t kChunkHeaderLength = 4;
 constexpr std::size_t kChunkLength = 8;
-constexpr std::size_t kChunkHead = 12;
+constexpr std::size_t kChunkHead = chunk::kHead;
 
 // The file header ("mhfd"): how many sections follow.
 constexpr std::size_t kFileSections = 20;
@@ -62,20 +65,6 @@ constexpr std::size_t kFileEntryMinHeader = kFileImageSize + 4;
 // An ithmb name longer than this is not one ("F1060_1.ithmb" is 13).
 constexpr std::size_t kMaxIthmbName = 64;
 
-// Little-endian fields (named apart from the shared reader's, which this file may see too).
-std::uint32_t Field16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
-std::uint32_t Field32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-std::uint64_t Field64(const std::uint8_t* p) {
-  return Field32(p) | (static_cast<std::uint64_t>(Field32(p + 4)) << 32);
-}
-
-bool IsTagged(const std::uint8_t* p, const char* tag) {
-  return std::memcmp(p + kChunkTag, tag, 4) == 0;
-}
-
 // A bare file name the caller may put beside ArtworkDB: letters, digits, "_", "-" and "."
 // (not first), so a hostile name can never climb out of the Artwork folder.
 bool IsBareFileName(const std::string& name) {
@@ -86,46 +75,11 @@ bool IsBareFileName(const std::string& name) {
   });
 }
 
-struct Chunk {
-  const std::uint8_t* p = nullptr;
-  std::size_t header_length = 0;
-  std::size_t length = 0;  // the whole chunk, children included (for lists: the header)
-};
-
 // The walk over one ArtworkDB: every read goes through `Open`, and any length that points
 // outside ends the walk there with `damaged` set.
-class Walker {
+class Walker : public ChunkWalker {
  public:
-  Walker(const std::uint8_t* data, ArtworkDb* db) : data_(data), db_(db) {}
-
-  bool damaged() const { return damaged_; }
-  void MarkDamaged() { damaged_ = true; }
-
-  enum class Kind {
-    kRecord,   // whole or not at all
-    kSection,  // cut short: what is there is read
-    kList,     // states a count at +8 and is only its header long
-  };
-
-  // The chunk tagged `tag` at `pos`, with at least `min_header` header bytes, that ends by `end`.
-  bool Open(std::size_t pos, std::size_t end, const char* tag, std::size_t min_header, Kind kind,
-            Chunk* chunk) {
-    if (pos > end || end - pos < kChunkHead || !IsTagged(data_ + pos, tag)) return Fail();
-    const std::uint8_t* p = data_ + pos;
-    const std::size_t header_length = Field32(p + kChunkHeaderLength);
-    std::size_t length = kind == Kind::kList ? header_length : Field32(p + kChunkLength);
-    if (header_length < std::max(min_header, kChunkHead) || header_length > end - pos ||
-        length < header_length) {
-      return Fail();
-    }
-    if (length > end - pos) {
-      if (kind != Kind::kSection) return Fail();
-      MarkDamaged();
-      length = end - pos;
-    }
-    *chunk = Chunk{p, header_length, length};
-    return true;
-  }
+  Walker(const std::uint8_t* data, ArtworkDb* db) : ChunkWalker(data), db_(db) {}
 
   void ReadSections(std::size_t pos, std::size_t end, std::uint32_t declared) {
     std::uint32_t count = 0;
@@ -134,7 +88,7 @@ class Walker {
       if (!Open(pos, end, "mhsd", kSectionMinHeader, Kind::kSection, &section)) return;
       const std::size_t body = pos + section.header_length;
       const std::size_t section_end = pos + section.length;
-      switch (Field32(section.p + kSectionIndex)) {
+      switch (U32(section.p + kSectionIndex)) {
         case kImageListSection:
           ReadItems(body, section_end);
           break;
@@ -152,22 +106,10 @@ class Walker {
   }
 
  private:
-  bool Fail() {
-    MarkDamaged();
-    return false;
-  }
-
-  // Room for at most this many chunks of `min_size` bytes: a hostile count reserves no more.
-  template <typename T>
-  static void Reserve(std::vector<T>* items, std::uint32_t count, std::size_t room,
-                      std::size_t min_size) {
-    items->reserve(std::min<std::size_t>(count, room / min_size));
-  }
-
   void ReadItems(std::size_t pos, std::size_t end) {
     Chunk list;
     if (!Open(pos, end, "mhli", kChunkHead, Kind::kList, &list)) return;
-    const std::uint32_t count = Field32(list.p + kChunkLength);
+    const std::uint32_t count = U32(list.p + kChunkLength);
     pos += list.header_length;
     Reserve(&db_->items, count, end - pos, kItemMinHeader);
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -180,13 +122,13 @@ class Walker {
 
   ArtworkItem ReadItem(const Chunk& record, std::size_t pos) {
     ArtworkItem item;
-    item.id = Field32(record.p + kItemId);
-    item.song_id = Field64(record.p + kItemSongId);
+    item.id = U32(record.p + kItemId);
+    item.song_id = U64(record.p + kItemSongId);
     const std::size_t end = pos + record.length;
     for (std::size_t at = pos + record.header_length; at < end;) {
       Chunk data;
       if (!Open(at, end, "mhod", kDataMinHeader, Kind::kRecord, &data)) break;
-      if (Field16(data.p + kDataType) == kThumbnailData) {
+      if (U16(data.p + kDataType) == kThumbnailData) {
         ArtworkImage image;
         if (ReadThumbnail(at + data.header_length, at + data.length, &image)) {
           item.images.push_back(std::move(image));
@@ -202,19 +144,19 @@ class Walker {
     Chunk name;
     if (!Open(pos, end, "mhni", kNameMinHeader, Kind::kRecord, &name)) return false;
     const std::uint8_t* p = name.p;
-    image->format_id = Field32(p + kNameFormatId);
-    image->offset = Field32(p + kNameOffset);
-    image->size = Field32(p + kNameSize);
-    image->vertical_padding = static_cast<std::int16_t>(Field16(p + kNameVerticalPadding));
-    image->horizontal_padding = static_cast<std::int16_t>(Field16(p + kNameHorizontalPadding));
-    image->height = Field16(p + kNameHeight);
-    image->width = Field16(p + kNameWidth);
+    image->format_id = U32(p + kNameFormatId);
+    image->offset = U32(p + kNameOffset);
+    image->size = U32(p + kNameSize);
+    image->vertical_padding = static_cast<std::int16_t>(U16(p + kNameVerticalPadding));
+    image->horizontal_padding = static_cast<std::int16_t>(U16(p + kNameHorizontalPadding));
+    image->height = U16(p + kNameHeight);
+    image->width = U16(p + kNameWidth);
     bool named = false;
     const std::size_t name_end = pos + name.length;
     for (std::size_t at = pos + name.header_length; at < name_end;) {
       Chunk data;
       if (!Open(at, name_end, "mhod", kDataMinHeader, Kind::kRecord, &data)) break;
-      if (!named && Field16(data.p + kDataType) == kFileNameData) {
+      if (!named && U16(data.p + kDataType) == kFileNameData) {
         named = true;
         if (!ReadFileName(data, &image->ithmb_name)) return false;
       }
@@ -228,14 +170,14 @@ class Walker {
   bool ReadFileName(const Chunk& data, std::string* name) {
     if (data.length - data.header_length < kStringText) return Fail();
     const std::uint8_t* body = data.p + data.header_length;
-    const std::size_t length = Field32(body + kStringLength);
+    const std::size_t length = U32(body + kStringLength);
     if (length > data.length - data.header_length - kStringText) return Fail();
     const std::uint8_t* text = body + kStringText;
-    const bool utf16 = Field32(body + kStringEncoding) == kUtf16Encoding;
+    const bool utf16 = U32(body + kStringEncoding) == kUtf16Encoding;
     const std::size_t unit = utf16 ? 2 : 1;
     std::string path;
     for (std::size_t i = 0; i + unit <= length; i += unit) {
-      const std::uint32_t c = utf16 ? Field16(text + i) : text[i];
+      const std::uint32_t c = utf16 ? U16(text + i) : text[i];
       if (c == 0) break;           // a terminator some writers count in
       if (c > 0x7E) return false;  // not a name this reader hands on
       path.push_back(static_cast<char>(c));
@@ -248,21 +190,19 @@ class Walker {
   void ReadFormats(std::size_t pos, std::size_t end) {
     Chunk list;
     if (!Open(pos, end, "mhlf", kChunkHead, Kind::kList, &list)) return;
-    const std::uint32_t count = Field32(list.p + kChunkLength);
+    const std::uint32_t count = U32(list.p + kChunkLength);
     pos += list.header_length;
     Reserve(&db_->formats, count, end - pos, kFileEntryMinHeader);
     for (std::uint32_t i = 0; i < count; ++i) {
       Chunk record;
       if (!Open(pos, end, "mhif", kFileEntryMinHeader, Kind::kRecord, &record)) return;
       db_->formats.push_back(
-          ArtworkFormat{Field32(record.p + kFileFormatId), Field32(record.p + kFileImageSize)});
+          ArtworkFormat{U32(record.p + kFileFormatId), U32(record.p + kFileImageSize)});
       pos += record.length;
     }
   }
 
-  const std::uint8_t* data_;
   ArtworkDb* db_;
-  bool damaged_ = false;
 };
 
 std::uint8_t Expand5(std::uint32_t v) { return static_cast<std::uint8_t>((v << 3) | (v >> 2)); }
@@ -272,16 +212,16 @@ std::uint8_t Expand6(std::uint32_t v) { return static_cast<std::uint8_t>((v << 2
 
 ReadResult ReadArtworkDb(const std::uint8_t* data, std::size_t size, ArtworkDb* db) {
   *db = ArtworkDb{};
-  if (data == nullptr || size < kFileHeaderMinLength || !IsTagged(data, "mhfd")) {
+  if (data == nullptr || size < kFileHeaderMinLength || !HasTag(data, "mhfd")) {
     return ReadResult::kUnusable;
   }
-  const std::size_t header_length = Field32(data + kChunkHeaderLength);
+  const std::size_t header_length = U32(data + kChunkHeaderLength);
   if (header_length < kFileHeaderMinLength || header_length > size) return ReadResult::kUnusable;
-  const std::size_t total = Field32(data + kChunkLength);
+  const std::size_t total = U32(data + kChunkLength);
   Walker walker(data, db);
   if (total < header_length || total > size) walker.MarkDamaged();
   const std::size_t end = (total >= header_length && total <= size) ? total : size;
-  walker.ReadSections(header_length, end, Field32(data + kFileSections));
+  walker.ReadSections(header_length, end, U32(data + kFileSections));
   return walker.damaged() ? ReadResult::kPartial : ReadResult::kComplete;
 }
 
@@ -333,7 +273,7 @@ bool DecodeRgb565(const std::uint8_t* ithmb, std::size_t ithmb_size, const Artwo
   for (std::uint64_t y = 0; y < height; ++y) {
     const std::uint8_t* row = ithmb + image.offset + y * stride * 2;
     for (std::uint64_t x = 0; x < width; ++x) {
-      const std::uint32_t v = Field16(row + 2 * x);
+      const std::uint32_t v = U16(row + 2 * x);
       *pixel++ = Expand5(v >> 11);
       *pixel++ = Expand6((v >> 5) & 0x3F);
       *pixel++ = Expand5(v & 0x1F);

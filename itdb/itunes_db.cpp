@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "itdb/byte_reader.h"
+#include "itdb/chunk_walker.h"
 #include "itdb/database_layout.h"
 #include "itdb/inflate.h"
 #include "itdb/location_fold.h"
@@ -14,50 +15,14 @@
 namespace itdb {
 namespace {
 
-// One chunk found at a position: where its header ends and where it ends.
-struct Chunk {
-  const std::uint8_t* p = nullptr;
-  std::size_t header_length = 0;
-  std::size_t length = 0;  // the whole chunk, children included (for lists: the header)
-};
-
 // The walk over one database: every read goes through the bounds it was given, and any
 // length that points outside ends the walk there with `damaged` set.
-class Walker {
+class Walker : public ChunkWalker {
  public:
   // `in_file`: the bytes are the file's own (not inflated), so a track can name where its
   // record lies in the file.
   Walker(const std::uint8_t* data, Database* database, bool in_file)
-      : data_(data), database_(database), in_file_(in_file) {}
-
-  bool damaged() const { return damaged_; }
-  void MarkDamaged() { damaged_ = true; }
-
-  enum class Kind {
-    kRecord,   // whole or not at all
-    kSection,  // cut short: what is there is read
-    kList,     // states a count at +8 and is only its header long
-  };
-
-  // The chunk tagged `tag` at `pos`, with at least `min_header` header bytes, that ends by `end`.
-  bool Open(std::size_t pos, std::size_t end, const char* tag, std::size_t min_header, Kind kind,
-            Chunk* chunk) {
-    if (pos > end || end - pos < chunk::kHead || !HasTag(data_ + pos, tag)) return Fail();
-    const std::uint8_t* p = data_ + pos;
-    const std::size_t header_length = Get32(p, chunk::kHeaderLength);
-    std::size_t length = kind == Kind::kList ? header_length : Get32(p, chunk::kLengthOrCount);
-    if (header_length < std::max(min_header, chunk::kHead) || header_length > end - pos ||
-        length < header_length) {
-      return Fail();
-    }
-    if (length > end - pos) {
-      if (kind != Kind::kSection) return Fail();
-      MarkDamaged();
-      length = end - pos;
-    }
-    *chunk = Chunk{p, header_length, length};
-    return true;
-  }
+      : ChunkWalker(data), database_(database), in_file_(in_file) {}
 
   void ReadSections(std::size_t pos, std::size_t end, std::uint32_t declared) {
     std::uint32_t count = 0;
@@ -89,18 +54,6 @@ class Walker {
   void Finish() { database_->playlists = std::move(has_plain_ ? plain_ : grouped_); }
 
  private:
-  bool Fail() {
-    MarkDamaged();
-    return false;
-  }
-
-  // Room for at most this many chunks of `min_size` bytes: a hostile count reserves no more.
-  template <typename T>
-  static void Reserve(std::vector<T>* items, std::uint32_t count, std::size_t room,
-                      std::size_t min_size) {
-    items->reserve(std::min<std::size_t>(count, room / min_size));
-  }
-
   void ReadTracks(std::size_t pos, std::size_t end) {
     Chunk list;
     if (!Open(pos, end, "mhlt", chunk::kHead, Kind::kList, &list)) return;
@@ -262,10 +215,8 @@ class Walker {
     return playlist;
   }
 
-  const std::uint8_t* data_;
   Database* database_;
   bool in_file_;
-  bool damaged_ = false;
   bool has_plain_ = false;
   std::vector<Playlist> plain_;
   std::vector<Playlist> grouped_;

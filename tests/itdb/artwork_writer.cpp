@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+
+#include "tests/itdb/chunk_builder.h"
+
 namespace itdb {
 namespace {
 
@@ -14,44 +17,6 @@ constexpr std::uint32_t kDataHeader = 0x18;       // mhod
 constexpr std::uint32_t kNameHeader = 0x4C;       // mhni
 constexpr std::uint32_t kFileEntryHeader = 0x7C;  // mhif
 constexpr std::uint32_t kFirstItemId = 100;
-
-// A zero-filled block of bytes with little-endian fields set in it.
-class Block {
- public:
-  explicit Block(std::size_t length) : bytes_(length, '\0') {}
-  void Set8(std::size_t at, std::uint8_t v) { Put(at, v, 1); }
-  void Set16(std::size_t at, std::uint16_t v) { Put(at, v, 2); }
-  void Set32(std::size_t at, std::uint32_t v) { Put(at, v, 4); }
-  void Set64(std::size_t at, std::uint64_t v) { Put(at, v, 8); }
-  const std::string& bytes() const { return bytes_; }
-
- private:
-  void Put(std::size_t at, std::uint64_t v, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) bytes_[at + i] = static_cast<char>(v >> (8 * i));
-  }
-  std::string bytes_;
-};
-
-// A chunk under construction: its tag and header length, fields in its header, then children.
-class Chunk : public Block {
- public:
-  Chunk(const char* tag, std::uint32_t header_length) : Block(header_length) {
-    for (int i = 0; i < 4; ++i) Set8(i, static_cast<std::uint8_t>(tag[i]));
-    Set32(4, header_length);
-  }
-  void Append(const std::string& child) { children_ += child; }
-  std::string Finish() {
-    Set32(8, static_cast<std::uint32_t>(bytes().size() + children_.size()));
-    return bytes() + children_;
-  }
-  std::string FinishList(std::uint32_t count) {
-    Set32(8, count);
-    return bytes() + children_;
-  }
-
- private:
-  std::string children_;
-};
 
 std::string IthmbName(std::uint32_t format_id) {
   return "F" + std::to_string(format_id) + "_1.ithmb";
