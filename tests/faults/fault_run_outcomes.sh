@@ -19,7 +19,7 @@ HOLD_LOG="$E2E_PROGRAM/hold_on.log"
 rows=${#E2E_DEVICE_ORDER[@]}
 
 COPY_OFF="iTunes の設定で「ライブラリへの追加時にファイルを [iTunes Music] フォルダにコピーする」にチェックを入れてから、もう一度お試しください。"
-NO_ITUNES="iTunes に接続できませんでした。iTunes がインストールされているか確認してください。"
+LOST_DURING_ADD="iTunes がファイルの追加中に応答しなくなりました。iTunes を起動し直してから「PC(iTunes) へバックアップ開始」を押してください。"
 UNREADABLE="iPod本体から読み取れないデータが含まれていました。iTunesでバックアップ結果をご確認下さい。"
 DEVICE_GONE="iPod が見つかりません。iPod をつなぎ直してから「更新」を押してください。"
 
@@ -51,7 +51,7 @@ e2e_expect "files before the copy setting stopped the run" "$(e2e_tool_log)" "$(
 e2e_expect "the start that stopped it" "$(tr -d '\r' <"$E2E_PROGRAM/exit_on.log")" \
   "$(e2e_tool_line 'Music/F02/c.aac' | sed 's/^show=0|//')"
 printf '5 e.mpg' >"$EXIT_ON"
-faults_press_start "$NO_ITUNES"
+faults_press_start "$LOST_DURING_ADD"
 e2e_expect "files before the add was lost (the kept row first)" "$(e2e_tool_log)" \
   "$(rows_lines 1 7)"
 rm "$EXIT_ON"
