@@ -9,8 +9,9 @@
 //     median of 200 lookups of spread tracks.
 //   playlists_seconds_5k: one `libinsert.exe /playlists` bringing back 20 playlists of 250
 //     entries over a 5,000-track database, the library holding those tracks.
-// The stand-in's event log goes to NUL here: it opens and appends to its file at every call,
-// which under Wine costs about as much as the call itself and is no part of what iTunes does.
+// The stand-in keeps a new track unlocked here (see below). Its event log goes to NUL here: it
+// opens and appends to its file at every call, which under Wine costs about as much as the call
+// itself and is no part of what iTunes does.
 #include <windows.h>
 
 #include <algorithm>
@@ -85,6 +86,9 @@ void MakeDevice(const std::string& root, bool with_database, const std::string& 
 double TimedRun(const std::string& arguments, const std::string& work) {
   const itunes_test::ScopedEnvironment environment(
       {{L"ITUNES_STANDIN_LOG", L"NUL"},
+       // iTunes' lock on a new track falls only on the run that sets a history (the one with
+       // the database): it would measure iTunes, not the tool.
+       {L"ITUNES_STANDIN_LOCKED_MS", L"0"},
        {L"ITUNES_STANDIN_LIBRARY", WideFromUtf8(work + "\\library")},
        {L"ITUNES_STANDIN_STATE", WideFromUtf8(work + "\\state.json")},
        {L"LOCALAPPDATA", WideFromUtf8(work + "\\appdata")}});

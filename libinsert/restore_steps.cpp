@@ -181,8 +181,9 @@ const std::vector<Step>& Steps() {
        [](IDispatch* track, const RestoreSource& source) {
          // iTunes' Finish is the whole length until someone sets it.
          const long seconds = Clamped(source.ipod->stop_ms / 1000);
+         if (seconds == 0) return;
          const long finish = GetLong(track, L"Finish");
-         if (seconds != 0 && (finish == 0 || seconds < finish)) {
+         if (finish == 0 || seconds < finish) {
            PutLong(track, L"Finish", seconds);
          }
        }},
@@ -196,10 +197,11 @@ const std::vector<Step>& Steps() {
        }},
       {"artwork",
        [](IDispatch* track, const RestoreSource& source) {
-         const Object artwork = GetObject(track, L"Artwork");
-         if (artwork && GetLong(artwork.Get(), L"Count") > 0) return;  // the file's own stands
+         // The device's cover first: most tracks of most iPods have none to give.
          if (!source.cover) source.cover = CoverOf(source.device_root, *source.ipod);
          if (source.cover->empty()) return;
+         const Object artwork = GetObject(track, L"Artwork");
+         if (artwork && GetLong(artwork.Get(), L"Count") > 0) return;  // the file's own stands
          const TemporaryFile file(*source.cover, L".bmp");
          if (file.Path().empty()) throw AutomationError(E_FAIL);  // no room for it: left out
          CallWithText(track, L"AddArtworkFromFile", file.Path());
