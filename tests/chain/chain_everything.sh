@@ -3,7 +3,7 @@
 # show, season and number), an audiobook its place and that it resumes there, a compilation its
 # album details, a Japanese title its reading as sort names, a song its cover from the iPod's
 # ArtworkDB, a shuffle's iTunesStats its plays, and an On-The-Go playlist made on the iPod comes
-# as "On-The-Go 1". A song whose file carries its own title and artist keeps them.
+# as "On-The-Go 1". A song whose file carries its own title, artist and cover keeps them.
 source "$(dirname "$0")/chain_lib.sh"
 chain_init "$@"
 e2e_empty_drives
@@ -12,7 +12,16 @@ mkdir -p "$base/Music/F00" "$base/Music/F01" "$base/Music/F02"
 for f in F00/MV01.m4v F00/TV01.m4v F01/AB01.m4b F02/CP01.m4a F02/JP01.m4a; do
   printf 'content of %s\n' "$f" >"$base/Music/$f"
 done
-chain_mp3 'Music/F02/OWN1.mp3' 'Own Title' 'Own Artist' ''
+# An mp3 with its own title, artist and cover (an ID3 APIC frame).
+python3 - "$base/Music/F02/OWN1.mp3" <<'PY'
+import struct, sys
+frames = b""
+for frame_id, body in ((b"TIT2", b"\x00Own Title"), (b"TPE1", b"\x00Own Artist"),
+                       (b"APIC", b"\x00image/png\x00\x03\x00" + b"\x89PNG fake picture")):
+    frames += frame_id + struct.pack(">I", len(body)) + b"\0\0" + body
+size = bytes((len(frames) >> s) & 0x7F for s in (21, 14, 7, 0))
+open(sys.argv[1], "wb").write(b"ID3\x03\x00\x00" + size + frames + b"mp3 with its own cover")
+PY
 chain_database '{
   "database_id": "00000000000000B1",
   "tracks": [
@@ -31,7 +40,7 @@ chain_database '{
     {"id": 5, "persistent_id": "0000000000000B05", "location": ":iPod_Control:Music:F02:JP01.m4a",
      "title": "夜明け", "artist": "山田", "sort_title": "よあけ", "sort_artist": "やまだ"},
     {"id": 6, "persistent_id": "0000000000000B06", "location": ":iPod_Control:Music:F02:OWN1.mp3",
-     "title": "DB Title", "artist": "DB Artist", "year": 2001}
+     "title": "DB Title", "artist": "DB Artist", "year": 2001, "artwork_id": 100}
   ],
   "playlists": [{"name": "Shuffle", "master": true, "tracks": [1, 2, 3, 4, 5, 6]}],
   "itunes_stats": [{}, {}, {}, {"plays": 4, "skips": 1}, {"plays": 2}, {}],
@@ -67,7 +76,7 @@ chain_expect_lines "library" "$(details)" \
 CP01.m4a name="Hit" artist="Various" played_count=4 skipped_count=1 exclude_from_shuffle=true volume_adjustment=50 compilation=true year=1999 disc_number=1 disc_count=2 track_number=3 track_count=12 bpm=120 composer="Kai" comment="best" grouping="summer" artwork=[{"width":320,"height":320}]
 JP01.m4a name="夜明け" artist="山田" played_count=2 sort_name="よあけ" sort_artist="やまだ"
 MV01.m4v name="Big Film" video_kind=1
-OWN1.mp3 name="Own Title" artist="Own Artist" year=2001
+OWN1.mp3 name="Own Title" artist="Own Artist" year=2001 artwork=[{"width":0,"height":0}]
 TV01.m4v name="Pilot" video_kind=3 show="Sora" season_number=2 episode_number=5 episode_id="S02E05" sort_show="そら"'
 chain_expect_lines "playlists" "$(chain_library_playlists)" 'On-The-Go 1: F02/JP01.m4a F02/CP01.m4a'
 

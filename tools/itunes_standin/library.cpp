@@ -216,6 +216,9 @@ long Library::AddTrack(const AddedTrack& added) {
   track["location"] = Utf8FromWide(added.location);
   track["persistent_id"] = UniquePersistentId();
   if (added.track_count > 0) track["track_count"] = added.track_count;
+  for (int i = 0; i < added.pictures; ++i) {
+    track["artwork"].push_back(Json{{"width", 0}, {"height", 0}});
+  }
   Json& tracks = document_["tracks"];
   tracks.push_back(std::move(track));
   track_positions_[++highest_id_] = tracks.size() - 1;

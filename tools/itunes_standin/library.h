@@ -39,6 +39,7 @@ struct AddedTrack {
   long duration = 0;  // seconds
   long long size = 0;
   std::wstring location;
+  int pictures = 0;  // artwork the file carries (its sizes not read: 0 by 0)
 };
 
 class Library {

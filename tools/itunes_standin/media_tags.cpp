@@ -138,6 +138,8 @@ MediaTags ReadMp4Tags(const std::string& bytes) {
           tags.duration_ms = static_cast<long>(std::min<uint64_t>(
               duration * 1000 / timescale, 0x7FFFFFFF));
         }
+      } else if (type == "covr") {
+        ++tags.pictures;
       } else if (type == "trkn") {
         const std::string data = ItemData(bytes, content_at, content_end);
         if (data.size() >= 6) {
@@ -191,6 +193,7 @@ MediaTags ReadId3Tags(const std::string& bytes) {
       if ((format & 0x40) != 0) content.erase(0, 1);
       if ((format & 0x01) != 0) content.erase(0, std::min<size_t>(4, content.size()));
     }
+    if (id == "PIC" || id == "APIC") ++tags.pictures;
     if (id == "TT2" || id == "TIT2") tags.title = FrameText(content);
     if (id == "TP1" || id == "TPE1") tags.artist = FrameText(content);
     if (id == "TAL" || id == "TALB") tags.album = FrameText(content);

@@ -14,6 +14,7 @@ struct MediaTags {
   long track_number = 0;
   long track_count = 0;
   long duration_ms = 0;
+  int pictures = 0;  // embedded artwork: ID3 APIC (PIC) frames, MP4 "covr" items
 };
 
 // `bytes`: the file's beginning, at least its whole tag. A damaged tag gives what could be read.

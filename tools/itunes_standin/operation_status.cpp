@@ -59,6 +59,7 @@ AddedTrack TrackOfFile(const std::wstring& source, const std::wstring& location)
   track.track_number = tags.track_number;
   track.track_count = tags.track_count;
   track.duration = (tags.duration_ms + 500) / 1000;
+  track.pictures = tags.pictures;
   if (track.name.empty()) {
     const std::wstring file_name = source.substr(source.find_last_of(L"\\/") + 1);
     track.name = file_name.substr(0, file_name.find_last_of(L'.'));
