@@ -36,13 +36,13 @@ itdb::Picture Gradient(std::uint32_t side, std::uint32_t seed) {
 }
 
 int Run() {
-  std::vector<itdb::ArtworkSpec> specs;
+  std::vector<itdb::ArtworkEntry> covers;
   for (int i = 0; i < kCovers; ++i) {
-    specs.push_back({0, 1000u + i, Gradient(320, i), itdb::ClassicArtworkFormats()});
+    covers.push_back({0, 1000u + i, Gradient(320, i), itdb::ClassicArtworkFormats()});
   }
   std::string db_bytes;
   std::map<std::string, std::string> ithmb_files;
-  itdb::WriteArtwork(specs, &db_bytes, &ithmb_files);
+  itdb::WriteArtwork(covers, &db_bytes, &ithmb_files);
   const auto* db_data = reinterpret_cast<const std::uint8_t*>(db_bytes.data());
 
   std::size_t bitmap_bytes = 0;

@@ -82,7 +82,7 @@ struct Written {
   std::map<std::string, std::string> ithmb;
 };
 
-Written Write(const std::vector<ArtworkSpec>& items) {
+Written Write(const std::vector<ArtworkEntry>& items) {
   Written written;
   WriteArtwork(items, &written.db, &written.ithmb);
   return written;
@@ -126,7 +126,7 @@ TEST(ArtworkRoundTripTest, LargestCoverComesBackAsABitmapWithItsPixels) {
 
 struct DeviceCase {
   const char* name;
-  std::vector<ArtworkFormatSpec> formats;
+  std::vector<ArtworkFormatSize> formats;
   std::uint32_t largest_format;
 };
 
@@ -148,7 +148,7 @@ TEST_P(DeviceTest, ReadsEveryImageAndPicksTheLargest) {
     ASSERT_EQ(item.images.size(), device.formats.size());
     for (std::size_t i = 0; i < item.images.size(); ++i) {
       const ArtworkImage& image = item.images[i];
-      const ArtworkFormatSpec& format = device.formats[i];
+      const ArtworkFormatSize& format = device.formats[i];
       const std::uint32_t size = format.width * format.height * 2u;
       EXPECT_EQ(image.format_id, format.format_id);
       EXPECT_EQ(image.ithmb_name, "F" + std::to_string(format.format_id) + "_1.ithmb");

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 #include "tests/itdb/chunk_builder.h"
 
 namespace itdb {
@@ -39,7 +38,7 @@ std::string FileNameRecord(const std::string& name) {
 
 // The stored pixels of `picture` in `format`: scaled to the format's size, in the top-left
 // corner of rows and columns widened by the padding.
-std::string Pixels(const Picture& picture, const ArtworkFormatSpec& format) {
+std::string Pixels(const Picture& picture, const ArtworkFormatSize& format) {
   const std::size_t stride = format.width + format.horizontal_padding;
   const std::size_t rows = format.height + format.vertical_padding;
   std::string pixels(stride * rows * 2, '\0');
@@ -69,38 +68,39 @@ std::string Section(std::uint32_t index, const std::string& list) {
 
 }  // namespace
 
-std::vector<ArtworkFormatSpec> PhotoArtworkFormats() {
+std::vector<ArtworkFormatSize> PhotoArtworkFormats() {
   return {{1016, 140, 140, 0, 0}, {1017, 56, 56, 0, 0}};
 }
-std::vector<ArtworkFormatSpec> VideoArtworkFormats() {
+std::vector<ArtworkFormatSize> VideoArtworkFormats() {
   return {{1028, 100, 100, 0, 0}, {1029, 200, 200, 0, 0}};
 }
-std::vector<ArtworkFormatSpec> NanoArtworkFormats() {
+std::vector<ArtworkFormatSize> NanoArtworkFormats() {
   return {{1027, 100, 100, 0, 0}, {1031, 42, 42, 0, 0}};
 }
-std::vector<ArtworkFormatSpec> ClassicArtworkFormats() {
+std::vector<ArtworkFormatSize> ClassicArtworkFormats() {
   return {{1055, 128, 128, 0, 0}, {1060, 320, 320, 0, 0}, {1061, 56, 56, 0, 0}};
 }
 
-void WriteArtwork(const std::vector<ArtworkSpec>& items, std::string* artwork_db,
+void WriteArtwork(const std::vector<ArtworkEntry>& items, std::string* artwork_db,
                   std::map<std::string, std::string>* ithmb_files) {
   ithmb_files->clear();
   std::map<std::uint32_t, std::uint32_t> image_sizes;  // the file list, by format
   Chunk item_list("mhli", kListHeader);
   std::uint32_t next_id = kFirstItemId;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    const ArtworkSpec& spec = items[i];
-    const std::uint32_t id = spec.id != 0 ? spec.id : kFirstItemId + static_cast<std::uint32_t>(i);
+    const ArtworkEntry& cover = items[i];
+    const std::uint32_t id =
+        cover.id != 0 ? cover.id : kFirstItemId + static_cast<std::uint32_t>(i);
     next_id = std::max(next_id, id + 1);
     Chunk item("mhii", kItemHeader);
-    item.Set32(12, static_cast<std::uint32_t>(spec.formats.size()));
+    item.Set32(12, static_cast<std::uint32_t>(cover.formats.size()));
     item.Set32(16, id);
-    item.Set64(20, spec.song_id);
-    item.Set32(48, static_cast<std::uint32_t>(spec.picture.rgb.size()));  // the source's size
-    for (const ArtworkFormatSpec& format : spec.formats) {
+    item.Set64(20, cover.song_id);
+    item.Set32(48, static_cast<std::uint32_t>(cover.picture.rgb.size()));  // the source's size
+    for (const ArtworkFormatSize& format : cover.formats) {
       const std::string name = IthmbName(format.format_id);
       std::string& file = (*ithmb_files)[name];
-      const std::string pixels = Pixels(spec.picture, format);
+      const std::string pixels = Pixels(cover.picture, format);
       const auto size = static_cast<std::uint32_t>(pixels.size());
       image_sizes[format.format_id] = size;
       Chunk image("mhni", kNameHeader);

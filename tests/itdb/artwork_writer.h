@@ -12,7 +12,7 @@
 namespace itdb {
 
 // One stored size of every cover.
-struct ArtworkFormatSpec {
+struct ArtworkFormatSize {
   std::uint32_t format_id = 0;
   std::uint16_t width = 0;  // the picture, scaled to this size
   std::uint16_t height = 0;
@@ -25,21 +25,21 @@ struct ArtworkFormatSpec {
 // The sizes devices keep: a Photo or Color (1016 140x140, 1017 56x56), a 5th-generation
 // video (1028 100x100, 1029 200x200), a nano of the 1st or 2nd generation (1027 100x100,
 // 1031 42x42) and a classic (1055 128x128, 1060 320x320, 1061 56x56).
-std::vector<ArtworkFormatSpec> PhotoArtworkFormats();
-std::vector<ArtworkFormatSpec> VideoArtworkFormats();
-std::vector<ArtworkFormatSpec> NanoArtworkFormats();
-std::vector<ArtworkFormatSpec> ClassicArtworkFormats();
+std::vector<ArtworkFormatSize> PhotoArtworkFormats();
+std::vector<ArtworkFormatSize> VideoArtworkFormats();
+std::vector<ArtworkFormatSize> NanoArtworkFormats();
+std::vector<ArtworkFormatSize> ClassicArtworkFormats();
 
-struct ArtworkSpec {
+struct ArtworkEntry {
   std::uint32_t id = 0;  // the "mhii link" tracks give; 0: 100 plus the item's index
   std::uint64_t song_id = 0;
   Picture picture;  // scaled (nearest pixel) into every format
-  std::vector<ArtworkFormatSpec> formats;
+  std::vector<ArtworkFormatSize> formats;
 };
 
 // The bytes of ArtworkDB for `items`, and the ithmb files by name ("F1060_1.ithmb"): each
 // format's pictures one after another in its own file, padding pixels left black.
-void WriteArtwork(const std::vector<ArtworkSpec>& items, std::string* artwork_db,
+void WriteArtwork(const std::vector<ArtworkEntry>& items, std::string* artwork_db,
                   std::map<std::string, std::string>* ithmb_files);
 
 // A picture of `width` x `height` pixels of one colour.

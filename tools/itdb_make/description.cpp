@@ -256,32 +256,32 @@ ShuffleStat ReadShuffleStat(const json& item, const std::string& where, StatsLay
 }
 
 // A cover: {"id": 100, "song_id": "<hex>", "colour": "#RRGGBB", "device": "classic"}.
-ArtworkSpec ReadArtwork(const json& item, const std::string& where) {
+ArtworkEntry ReadArtwork(const json& item, const std::string& where) {
   CheckKeys(item, where, {"id", "song_id", "colour", "device"});
-  ArtworkSpec spec;
-  spec.id = static_cast<std::uint32_t>(Number(item, "id", where, 0, 0xFFFFFFFFu));
-  spec.song_id = PersistentId(Text(item, "song_id", where), where + ".song_id");
+  ArtworkEntry cover;
+  cover.id = static_cast<std::uint32_t>(Number(item, "id", where, 0, 0xFFFFFFFFu));
+  cover.song_id = PersistentId(Text(item, "song_id", where), where + ".song_id");
   const std::string colour = Text(item, "colour", where);
   if (colour.size() != 7 || colour[0] != '#' ||
       colour.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
     Fail(where + ".colour", "must be \"#RRGGBB\"");
   }
   const unsigned long rgb = std::stoul(colour.substr(1), nullptr, 16);
-  spec.picture = SolidPicture(8, 8, static_cast<std::uint8_t>(rgb >> 16),
-                              static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb));
+  cover.picture = SolidPicture(8, 8, static_cast<std::uint8_t>(rgb >> 16),
+                               static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb));
   const std::string device = item.contains("device") ? Text(item, "device", where) : "classic";
   if (device == "classic") {
-    spec.formats = ClassicArtworkFormats();
+    cover.formats = ClassicArtworkFormats();
   } else if (device == "video") {
-    spec.formats = VideoArtworkFormats();
+    cover.formats = VideoArtworkFormats();
   } else if (device == "nano") {
-    spec.formats = NanoArtworkFormats();
+    cover.formats = NanoArtworkFormats();
   } else if (device == "photo") {
-    spec.formats = PhotoArtworkFormats();
+    cover.formats = PhotoArtworkFormats();
   } else {
     Fail(where + ".device", "must be \"classic\", \"video\", \"nano\" or \"photo\"");
   }
-  return spec;
+  return cover;
 }
 
 const json& List(const json& root, const char* key) {

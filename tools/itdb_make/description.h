@@ -21,7 +21,7 @@ struct Description {
   StatsLayout itunes_stats_layout = StatsLayout::kLater;
   std::uint32_t itunes_stats_entry_length = 0;        // 0: the layout's own
   std::vector<std::vector<std::uint32_t>> on_the_go;  // each the tracks' positions, from 0
-  std::vector<ArtworkSpec> artwork;                   // the covers, in ArtworkDB's order
+  std::vector<ArtworkEntry> artwork;                  // the covers, in ArtworkDB's order
 };
 
 // Thrown with a message that names the field at fault.
