@@ -51,7 +51,7 @@ print(json.dumps(json.load(open(sys.argv[1], encoding="utf-8"))["playlists"][0],
     "$CHAIN_STANDIN_STATE"
 }
 # Each add takes a second, so that "×" lands while the run has files left.
-export ITUNES_STANDIN_DELAY_MS=1000
+export ITUNES_STANDIN_ADD_MS=1000
 chain_register
 e2e_start
 e2e_wait_ready
