@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "platform/win32/handle.h"
+
 namespace itunes_test {
 namespace {
 
@@ -20,19 +22,8 @@ void SetText(const std::wstring& key, const wchar_t* name, const std::wstring& v
                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
 }
 
-class Handle {
- public:
-  explicit Handle(HANDLE handle) : handle_(handle) {}
-  ~Handle() {
-    if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HANDLE Get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
+// Kernel handles are owned by the program's own owner.
+using Handle = tunesafe::UniqueHandle;
 
 std::vector<DWORD> ProcessesNamed(const wchar_t* name) {
   std::vector<DWORD> ids;

@@ -5,22 +5,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/win32/handle.h"
+
 namespace itunes_test {
 namespace {
 
-class Handle {
- public:
-  explicit Handle(HANDLE handle) : handle_(handle) {}
-  ~Handle() {
-    if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HANDLE Get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
+// Kernel handles are owned by the program's own owner.
+using Handle = tunesafe::UniqueHandle;
 
 }  // namespace
 
