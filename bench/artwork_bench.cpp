@@ -14,7 +14,7 @@
 #include "bench/bench_clock.h"
 #include "itdb/artwork_db.h"
 #include "itdb/image_file.h"
-#include "tests/itdb/artwork_writer.h"
+#include "tools/itdb_make/artwork_writer.h"
 
 namespace tunesafe::bench {
 namespace {

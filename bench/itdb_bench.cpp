@@ -15,7 +15,7 @@
 #include "itdb/itunes_db.h"
 #include "itdb/track_index.h"
 #include "platform/win32/handle.h"
-#include "tests/itdb/itdb_writer.h"
+#include "tools/itdb_make/itdb_writer.h"
 
 namespace tunesafe::bench {
 namespace {

@@ -38,7 +38,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   (cd "$root" && cmake --preset windows -B "$build") >&2
 fi
 cmake --build "$build" --target scan_bench run_bench itdb_bench standin_bench Tunesafe \
-  libinsert_standin tunesafe_probe tool_bench artwork_bench libinsert itunes_standin itdb_make -j2 >&2
+  import_standin tunesafe_probe tool_bench artwork_bench libinsert itunes_standin itdb_make -j2 >&2
 
 say() { echo "bench $(date -u +%T): $*" >&2; }
 
@@ -67,8 +67,8 @@ figures="$build/bench-figures-100k.txt"
 scan 100k 100000 5000 3 >"$figures"  # not in a pipe: it sets media_files
 cat "$figures"
 say "the program's first scan of the same device"
-"$root/bench/program_scan.sh" "$build/ui/Tunesafe.exe" "$build/tools/libinsert/libinsert.exe" \
-  "$build/tests/probe/probe.exe" "$build/bench-artifacts" "$media_files" 100k | tee -a "$figures"
+"$root/bench/program_scan.sh" "$build/ui/Tunesafe.exe" "$build/tools/import_standin/import_standin.exe" \
+  "$build/tools/probe/probe.exe" "$build/bench-artifacts" "$media_files" 100k | tee -a "$figures"
 awk '{ v[$1] = $2 } END { printf "program_scan_ratio_100k %.2f\n",
   v["program_scan_seconds_100k"] / v["scan_seconds_100k"] }' "$figures"
 tunesafe_empty_drives
@@ -89,6 +89,6 @@ say "one cover read, decoded and made a bitmap"
 "$root/scripts/wine-run.sh" "$build/bench/artwork_bench.exe"
 say "the whole chain on a 1,000-track device against the stand-in at iTunes' manners"
 "$root/bench/chain_bench.sh" "$build/ui/Tunesafe.exe" "$build/libinsert/libinsert.exe" \
-  "$build/tests/probe/probe.exe" "$build/bench-artifacts/chain" \
+  "$build/tools/probe/probe.exe" "$build/bench-artifacts/chain" \
   "$build/tools/itunes_standin/itunes_standin.exe" "$build/tools/itdb_make/itdb_make.exe"
 say "done"

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "bench/bench_clock.h"
-#include "tests/itunes/automation_client.h"
-#include "tests/itunes/standin_registry.h"
+#include "tools/itunes_standin/client/automation_client.h"
+#include "tools/itunes_standin/client/standin_registry.h"
 
 namespace tunesafe::bench {
 namespace {

@@ -23,9 +23,9 @@
 
 #include "bench/bench_clock.h"
 #include "libinsert/device_database.h"
-#include "tests/itdb/itdb_writer.h"
-#include "tests/itunes/standin_registry.h"
-#include "tests/itunes/test_support.h"
+#include "tools/itdb_make/itdb_writer.h"
+#include "tools/itunes_standin/client/standin_registry.h"
+#include "tools/itunes_standin/client/test_support.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "core/device_locator.h"
 #include "core/media_scanner.h"
 #include "core/media_table.h"
-#include "tests/core/fakes.h"
+#include "tools/fakes/fakes.h"
 
 namespace tunesafe {
 namespace {

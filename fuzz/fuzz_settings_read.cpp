@@ -13,7 +13,7 @@
 
 #include "core/settings_file.h"
 #include "fuzz/reference_rules.h"
-#include "tests/core/fakes.h"
+#include "tools/fakes/fakes.h"
 
 namespace {
 

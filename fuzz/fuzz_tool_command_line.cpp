@@ -10,7 +10,7 @@
 #include "core/backup_runner.h"
 #include "core/media_table.h"
 #include "libinsert/command_line.h"
-#include "tests/core/fakes.h"
+#include "tools/fakes/fakes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string path = "E:\\iPod_Control\\";

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ansi_text.h"
-#include "tests/core/fakes.h"
+#include "tools/fakes/fakes.h"
 
 namespace tunesafe {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/core/fakes.h"
+#include "tools/fakes/fakes.h"
 
 namespace tunesafe {
 namespace {

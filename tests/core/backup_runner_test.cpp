@@ -9,9 +9,9 @@
 
 #include "core/media_table.h"
 #include "core/tool_exit_codes.h"
-#include "tests/core/fake_filesystem.h"
-#include "tests/core/fake_launcher.h"
-#include "tests/core/fakes.h"
+#include "tools/fakes/fake_filesystem.h"
+#include "tools/fakes/fake_launcher.h"
+#include "tools/fakes/fakes.h"
 #include "tests/core/sjis_text.h"
 
 namespace tunesafe {

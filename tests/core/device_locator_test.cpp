@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "tests/core/fake_filesystem.h"
-#include "tests/core/fakes.h"
+#include "tools/fakes/fake_filesystem.h"
+#include "tools/fakes/fakes.h"
 
 namespace tunesafe {
 namespace {

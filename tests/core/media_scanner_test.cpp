@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/error.h"
-#include "tests/core/fake_filesystem.h"
-#include "tests/core/fakes.h"
+#include "tools/fakes/fake_filesystem.h"
+#include "tools/fakes/fakes.h"
 
 namespace tunesafe {
 namespace {

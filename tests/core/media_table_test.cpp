@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/error.h"
-#include "tests/core/fakes.h"
+#include "tools/fakes/fakes.h"
 
 namespace tunesafe {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "core/ansi_text.h"
 #include "core/error.h"
-#include "tests/core/fake_profile.h"
-#include "tests/core/fakes.h"
+#include "tools/fakes/fake_profile.h"
+#include "tools/fakes/fakes.h"
 #include "tests/core/sjis_text.h"
 
 namespace tunesafe {

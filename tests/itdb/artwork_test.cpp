@@ -9,7 +9,7 @@
 
 #include "itdb/artwork_db.h"
 #include "itdb/image_file.h"
-#include "tests/itdb/artwork_writer.h"
+#include "tools/itdb_make/artwork_writer.h"
 
 namespace itdb {
 namespace {

@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "itdb/itunes_db.h"
-#include "tests/itdb/itdb_writer.h"
+#include "tools/itdb_make/itdb_writer.h"
 
 namespace itdb {
 

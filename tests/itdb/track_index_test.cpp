@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/itdb/itdb_writer.h"
+#include "tools/itdb_make/itdb_writer.h"
 #include "tests/itdb/sample_database.h"
 
 namespace itdb {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/tool_exit_codes.h"
-#include "tests/itunes/standin_registry.h"
-#include "tests/itunes/test_support.h"
+#include "tools/itunes_standin/client/standin_registry.h"
+#include "tools/itunes_standin/client/test_support.h"
 
 namespace itunes_test {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/itdb/itdb_writer.h"
-#include "tests/itunes/standin_registry.h"
-#include "tests/itunes/test_support.h"
+#include "tools/itdb_make/itdb_writer.h"
+#include "tools/itunes_standin/client/standin_registry.h"
+#include "tools/itunes_standin/client/test_support.h"
 
 namespace itunes_test {
 

@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "tests/itunes/automation_client.h"
-#include "tests/itunes/standin_registry.h"
-#include "tests/itunes/test_support.h"
+#include "tools/itunes_standin/client/automation_client.h"
+#include "tools/itunes_standin/client/standin_registry.h"
+#include "tools/itunes_standin/client/test_support.h"
 
 namespace itunes_test {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/win32/win32_code_page.h"
 #include "platform/win32/win32_drive_system.h"
 #include "platform/win32/win32_process_launcher.h"
-#include "tests/core/fakes.h"
+#include "tools/fakes/fakes.h"
 #include "tests/win32/test_tree.h"
 
 namespace tunesafe::testing {

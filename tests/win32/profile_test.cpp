@@ -5,7 +5,7 @@
 
 #include "core/settings_file.h"
 #include "platform/win32/win32_profile_store.h"
-#include "tests/core/fakes.h"
+#include "tools/fakes/fakes.h"
 #include "tests/win32/test_tree.h"
 
 namespace tunesafe::testing {

@@ -11,7 +11,7 @@
 #include "platform/win32/win32_code_page.h"
 #include "platform/win32/win32_directory_lister.h"
 #include "platform/win32/win32_drive_system.h"
-#include "tests/core/fakes.h"
+#include "tools/fakes/fakes.h"
 
 namespace tunesafe::testing {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/itdb/artwork_writer.h"
-#include "tests/itdb/itdb_writer.h"
+#include "tools/itdb_make/artwork_writer.h"
+#include "tools/itdb_make/itdb_writer.h"
 
 namespace itdb {
 

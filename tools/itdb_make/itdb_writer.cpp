@@ -1,4 +1,4 @@
-#include "tests/itdb/itdb_writer.h"
+#include "tools/itdb_make/itdb_writer.h"
 
 #include <zlib.h>
 
@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "itdb/text_decode.h"
-#include "tests/itdb/chunk_builder.h"
+#include "tools/itdb_make/chunk_builder.h"
 
 namespace itdb {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/ports.h"
-#include "tests/core/fakes.h"
+#include "tools/fakes/fakes.h"
 
 namespace tunesafe::testing {
 

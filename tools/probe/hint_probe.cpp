@@ -18,7 +18,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/probe/probe_commands.h"
+#include "tools/probe/probe_commands.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/itunes/automation_client.h"
+#include "tools/itunes_standin/client/automation_client.h"
 
 #include <windows.h>
 

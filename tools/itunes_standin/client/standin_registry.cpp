@@ -1,4 +1,4 @@
-#include "tests/itunes/standin_registry.h"
+#include "tools/itunes_standin/client/standin_registry.h"
 
 #include <windows.h>
 // clang-format off: tlhelp32.h needs the types of windows.h

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "tests/probe/probe_commands.h"
+#include "tools/probe/probe_commands.h"
 
 namespace {
 

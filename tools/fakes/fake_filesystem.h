@@ -11,7 +11,7 @@
 
 #include "core/error.h"
 #include "core/ports.h"
-#include "tests/core/fakes.h"
+#include "tools/fakes/fakes.h"
 
 namespace tunesafe::testing {
 

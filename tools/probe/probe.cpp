@@ -34,7 +34,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/probe/probe_commands.h"
+#include "tools/probe/probe_commands.h"
 
 namespace {
 

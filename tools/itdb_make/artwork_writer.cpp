@@ -1,8 +1,8 @@
-#include "tests/itdb/artwork_writer.h"
+#include "tools/itdb_make/artwork_writer.h"
 
 #include <algorithm>
 
-#include "tests/itdb/chunk_builder.h"
+#include "tools/itdb_make/chunk_builder.h"
 
 namespace itdb {
 namespace {

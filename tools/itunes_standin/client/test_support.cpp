@@ -1,4 +1,4 @@
-#include "tests/itunes/test_support.h"
+#include "tools/itunes_standin/client/test_support.h"
 
 #include <windows.h>
 

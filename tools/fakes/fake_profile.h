@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/ports.h"
-#include "tests/core/fakes.h"
+#include "tools/fakes/fakes.h"
 
 namespace tunesafe::testing {
 
