@@ -7,50 +7,38 @@
 #include <string>
 #include <vector>
 
+#include "core/core_texts.h"
 #include "core/media_table.h"
 #include "core/tool_exit_codes.h"
 #include "tools/fakes/fake_filesystem.h"
 #include "tools/fakes/fake_launcher.h"
 #include "tools/fakes/fakes.h"
-#include "tests/core/sjis_text.h"
 
 namespace tunesafe {
 namespace {
 
 using testing::CallLog;
-using testing::Sjis;
 using testing::ToolRun;
 
 const std::string kBlue = std::to_string(kClBlue);
 
-std::string Status(const char* utf8) { return "SetStatus " + Sjis(utf8); }
-std::string Message(const char* utf8) { return "Message " + Sjis(utf8); }
+// The statuses and messages as the runner hands them over, from the core's text table (whose
+// bytes tests/core/core_texts_test.cpp pins).
+std::string Status(const char* text) { return std::string("SetStatus ") + text; }
+std::string Message(const char* text) { return std::string("Message ") + text; }
 
-const std::string kStarting = Status("iTunes 起動中です...");
-const std::string kBackingUp = Status("PC(iTunes)へバックアップ中です...");
-const std::string kAllDone = Message(
-    "すべてのファイルをバックアップしました。もう一度バックアップするには「更新」を押してください"
-    "。");
-const std::string kNoTool = Message(
-    "libinsert.exe を起動できませんでした。Tunesafe.exe と同じフォルダーに置いてください。");
-const std::string kNoITunes =
-    Message("iTunes に接続できませんでした。iTunes がインストールされているか確認してください。");
-const std::string kLostDuringAdd = Message(
-    "iTunes がファイルの追加中に応答しなくなりました。"
-    "iTunes を起動し直してから「PC(iTunes) へバックアップ開始」を押してください。");
-const std::string kRecordNotWritten = Message(
-    "%LOCALAPPDATA%\\Tunesafe に記録を書き込めませんでした。"
-    "このフォルダーに書き込めるようにしてから、もう一度お試しください。");
-const std::string kUnreadable = Message(
-    "iPod本体から読み取れないデータが含まれていました。iTunesでバックアップ結果をご確認下さい。");
-const std::string kUnknownError =
-    Message("原因が特定できないエラーが生じました。処理を中止します。");
-const std::string kCopySettingOff = Message(
-    "iTunes の設定で「ライブラリへの追加時にファイルを [iTunes Music] "
-    "フォルダにコピーする」にチェックを入れてから、もう一度お試しください。");
-const std::string kDeviceGone =
-    Message("iPod が見つかりません。iPod をつなぎ直してから「更新」を押してください。");
-const std::string kRestoringPlaylists = Status("プレイリストを復元中です...");
+const std::string kStarting = Status(kStatusStarting);
+const std::string kBackingUp = Status(kStatusBackingUp);
+const std::string kAllDone = Message(kMessageAllDone);
+const std::string kNoTool = Message(kMessageNoTool);
+const std::string kNoITunes = Message(kMessageNoITunes);
+const std::string kLostDuringAdd = Message(kMessageLostDuringAdd);
+const std::string kRecordNotWritten = Message(kMessageRecordNotWritten);
+const std::string kUnreadable = Message(kMessageUnreadable);
+const std::string kUnknownError = Message(kMessageUnknownError);
+const std::string kCopySettingOff = Message(kMessageCopySettingOff);
+const std::string kDeviceGone = Message(kMessageDeviceGone);
+const std::string kRestoringPlaylists = Status(kStatusPlaylists);
 
 const char kScanRoot[] = "E:\\iPod_Control";
 const std::string kProbe = std::string("DirectoryExists ") + kScanRoot;
