@@ -20,6 +20,7 @@
 #include "bench/null_ports.h"
 #include "core/backup_runner.h"
 #include "core/media_table.h"
+#include "platform/win32/handle.h"
 #include "platform/win32/win32_code_page.h"
 #include "platform/win32/win32_process_launcher.h"
 
@@ -41,9 +42,9 @@ void BareStart(const std::string& line) {
     std::fprintf(stderr, "run_bench: cannot start %s\n", line.c_str());
     std::exit(1);
   }
-  WaitForSingleObject(info.hProcess, INFINITE);
-  CloseHandle(info.hProcess);
-  CloseHandle(info.hThread);
+  const UniqueHandle process(info.hProcess);
+  const UniqueHandle thread(info.hThread);
+  WaitForSingleObject(process.Get(), INFINITE);
 }
 
 void BareLoop(const std::vector<std::string>& command_lines) {

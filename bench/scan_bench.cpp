@@ -25,6 +25,7 @@
 #include "core/media_scanner.h"
 #include "core/media_table.h"
 #include "platform/win32/error_mode.h"
+#include "platform/win32/handle.h"
 #include "platform/win32/win32_code_page.h"
 #include "platform/win32/win32_directory_lister.h"
 #include "platform/win32/win32_drive_system.h"
@@ -42,8 +43,8 @@ std::size_t BareWalk() {
   while (!queue.empty()) {
     const std::string folder = std::move(queue.front());
     queue.pop_front();
-    const HANDLE find = FindFirstFileA((folder + "*.*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) continue;
+    const UniqueFindHandle find(FindFirstFileA((folder + "*.*").c_str(), &data));
+    if (!find) continue;
     do {
       if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         ++files;
@@ -52,8 +53,7 @@ std::size_t BareWalk() {
                   (data.cFileName[1] != '.' || data.cFileName[2] != '\0'))) {
         queue.push_back(folder + data.cFileName + "\\");
       }
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
+    } while (FindNextFileA(find.Get(), &data));
   }
   return files;
 }
@@ -82,11 +82,10 @@ std::size_t ListerWalk(Win32DirectoryLister& lister) {
 // One bare "*.*" enumeration of one folder.
 void BareList(const std::string& folder) {
   WIN32_FIND_DATAA data;
-  const HANDLE find = FindFirstFileA((folder + "*.*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
-  while (FindNextFileA(find, &data)) {
+  const UniqueFindHandle find(FindFirstFileA((folder + "*.*").c_str(), &data));
+  if (!find) return;
+  while (FindNextFileA(find.Get(), &data)) {
   }
-  FindClose(find);
 }
 
 // The real listing, with a bare enumeration of the same folder next to each real one (before

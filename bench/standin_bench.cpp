@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bench/bench_clock.h"
+#include "platform/win32/com_owners.h"
 #include "tools/itunes_standin/client/automation_client.h"
 #include "tools/itunes_standin/client/standin_registry.h"
 
@@ -117,13 +118,12 @@ void Run() {
 }  // namespace tunesafe::bench
 
 int main() {
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  const tunesafe::ComApartment apartment(COINIT_APARTMENTTHREADED);
   try {
     tunesafe::bench::Run();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "standin_bench: %s\n", error.what());
     return 1;
   }
-  CoUninitialize();
   return 0;
 }

@@ -7,6 +7,9 @@
 namespace libinsert {
 namespace {
 
+using tunesafe::Bstr;
+using tunesafe::TakeDispatch;
+
 void Check(HRESULT result) {
   if (FAILED(result)) throw AutomationError(result);
 }
@@ -14,7 +17,8 @@ void Check(HRESULT result) {
 void Read(IDispatch* object, const wchar_t* name, VARTYPE type, Variant* value) {
   Variant answer;
   Check(GetProperty(object, name, &answer));
-  Check(VariantChangeType(value->Put(), answer.Address(), 0, type));
+  // VariantChangeType takes a non-const source that it does not change.
+  Check(VariantChangeType(value->Put(), const_cast<VARIANT*>(&answer.Get()), 0, type));
 }
 
 void Write(IDispatch* object, const wchar_t* name, const VARIANT& value) {
@@ -41,7 +45,7 @@ VARIANT TextArgument(const Bstr& text) {
 Object Call(IDispatch* object, const wchar_t* name, std::vector<VARIANT> arguments) {
   Variant answer;
   Check(CallMethod(object, name, std::move(arguments), &answer));
-  return answer.TakeDispatch();
+  return TakeDispatch(answer);
 }
 
 }  // namespace
@@ -49,7 +53,7 @@ Object Call(IDispatch* object, const wchar_t* name, std::vector<VARIANT> argumen
 Object GetObject(IDispatch* object, const wchar_t* name) {
   Variant answer;
   Check(GetProperty(object, name, &answer));
-  return answer.TakeDispatch();
+  return TakeDispatch(answer);
 }
 
 std::wstring GetText(IDispatch* object, const wchar_t* name) {
@@ -78,7 +82,7 @@ double GetDate(IDispatch* object, const wchar_t* name) {
 }
 
 void PutText(IDispatch* object, const wchar_t* name, const std::wstring& value) {
-  const Bstr text(value.c_str());
+  const Bstr text(SysAllocString(value.c_str()));
   Write(object, name, TextArgument(text));
 }
 
@@ -109,13 +113,13 @@ Object ItemAt(IDispatch* collection, long index) {
 void CallVoid(IDispatch* object, const wchar_t* name) { Call(object, name, {}); }
 
 Object CallWithText(IDispatch* object, const wchar_t* name, const std::wstring& text) {
-  const Bstr argument(text.c_str());
+  const Bstr argument(SysAllocString(text.c_str()));
   return Call(object, name, {TextArgument(argument)});
 }
 
 Object CallWithTextAndLong(IDispatch* object, const wchar_t* name, const std::wstring& text,
                            long number) {
-  const Bstr argument(text.c_str());
+  const Bstr argument(SysAllocString(text.c_str()));
   return Call(object, name, {TextArgument(argument), LongArgument(number)});
 }
 

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "libinsert/com_handles.h"
+#include "platform/win32/com_owners.h"
 
 namespace libinsert {
 
@@ -24,7 +24,7 @@ class AutomationError : public std::runtime_error {
   HRESULT result_;
 };
 
-using Object = ComPtr<IDispatch>;
+using Object = tunesafe::ComPtr<IDispatch>;
 
 // The 64-bit persistent id iTunes gives every track and playlist; 0 for none.
 using PersistentId = std::uint64_t;

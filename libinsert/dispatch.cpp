@@ -9,29 +9,12 @@
 namespace libinsert {
 namespace {
 
-// Frees the texts a failing member may leave in its exception information.
-class ExceptionInfo {
- public:
-  ExceptionInfo() : info_() {}
-  ~ExceptionInfo() {
-    SysFreeString(info_.bstrSource);
-    SysFreeString(info_.bstrDescription);
-    SysFreeString(info_.bstrHelpFile);
-  }
-  ExceptionInfo(const ExceptionInfo&) = delete;
-  ExceptionInfo& operator=(const ExceptionInfo&) = delete;
-
-  EXCEPINFO* Put() { return &info_; }
-  // The error the member raised; some servers leave it to be filled in on request.
-  HRESULT Error() {
-    if (info_.pfnDeferredFillIn != nullptr) info_.pfnDeferredFillIn(&info_);
-    if (FAILED(info_.scode)) return info_.scode;
-    return E_FAIL;
-  }
-
- private:
-  EXCEPINFO info_;
-};
+// The error a member raised; some servers leave it to be filled in on request.
+HRESULT RaisedError(EXCEPINFO* info) {
+  if (info->pfnDeferredFillIn != nullptr) info->pfnDeferredFillIn(info);
+  if (FAILED(info->scode)) return info->scode;
+  return E_FAIL;
+}
 
 HRESULT InvokeOnce(IDispatch* object, const wchar_t* name, WORD flags, DISPPARAMS* parameters,
                    Variant* result) {
@@ -40,11 +23,12 @@ HRESULT InvokeOnce(IDispatch* object, const wchar_t* name, WORD flags, DISPPARAM
   DISPID member = DISPID_UNKNOWN;
   HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &member);
   if (FAILED(hr)) return hr;
-  ExceptionInfo exception;
+  tunesafe::ExceptionInfo exception;
+  EXCEPINFO* const raised = exception.Put();
   UINT bad_argument = 0;
   hr = object->Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, flags, parameters, result->Put(),
-                      exception.Put(), &bad_argument);
-  return hr == DISP_E_EXCEPTION ? exception.Error() : hr;
+                      raised, &bad_argument);
+  return hr == DISP_E_EXCEPTION ? RaisedError(raised) : hr;
 }
 
 HRESULT Invoke(IDispatch* object, const wchar_t* name, WORD flags, DISPPARAMS* parameters,

@@ -8,9 +8,11 @@
 #include <chrono>
 #include <vector>
 
-#include "libinsert/com_handles.h"
+#include "platform/win32/com_owners.h"
 
 namespace libinsert {
+
+using tunesafe::Variant;
 
 // Reads the property `name` into `result`.
 HRESULT GetProperty(IDispatch* object, const wchar_t* name, Variant* result);

@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "core/tool_exit_codes.h"
-#include "libinsert/com_handles.h"
 #include "libinsert/dispatch.h"
+#include "platform/win32/com_owners.h"
 
 namespace libinsert {
 namespace {
@@ -63,8 +63,8 @@ class Progress {
   int result_ = kToolExitNoITunes;
 };
 
-ComPtr<IDispatch> ConnectToITunes(std::chrono::steady_clock::time_point give_up) {
-  ComPtr<IDispatch> application;
+tunesafe::ComPtr<IDispatch> ConnectToITunes(std::chrono::steady_clock::time_point give_up) {
+  tunesafe::ComPtr<IDispatch> application;
   CLSID clsid;
   if (FAILED(CLSIDFromProgID(L"iTunes.Application", &clsid))) return application;
   for (;;) {
@@ -85,9 +85,9 @@ int RunWithITunes(std::chrono::milliseconds connect_limit, std::chrono::millisec
   auto progress = std::make_shared<Progress>();
   std::thread worker([progress, connect_limit, work = std::move(work)] {
     const auto give_up = std::chrono::steady_clock::now() + connect_limit;
-    const ComApartment apartment;
-    if (!apartment.Entered()) return progress->Finish(kToolExitNoITunes);
-    const ComPtr<IDispatch> application = ConnectToITunes(give_up);
+    const tunesafe::ComApartment apartment(COINIT_APARTMENTTHREADED);
+    if (!apartment) return progress->Finish(kToolExitNoITunes);
+    const tunesafe::ComPtr<IDispatch> application = ConnectToITunes(give_up);
     if (!application) return progress->Finish(kToolExitNoITunes);
     const SessionSignals signals{[&progress] { progress->MarkReached(); },
                                  [&progress] { progress->MarkAddSent(); }};

@@ -1,6 +1,7 @@
 #include "libinsert/local_data.h"
 
 #include "libinsert/wide_text.h"
+#include "platform/win32/com_owners.h"
 
 // clang-format off
 #include <windows.h>
@@ -15,11 +16,9 @@ std::wstring LocalAppData() {
   wchar_t buffer[MAX_PATH];
   const DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", buffer, MAX_PATH);
   if (length > 0 && length < MAX_PATH) return std::wstring(buffer, length);
-  PWSTR known = nullptr;
-  std::wstring folder;
-  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &known))) folder = known;
-  CoTaskMemFree(known);
-  return folder;
+  tunesafe::CoTaskMem<PWSTR> known;
+  if (FAILED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, known.Put()))) return {};
+  return known.Get();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "core/tool_exit_codes.h"
+#include "platform/win32/handle.h"
 
 namespace {
 
@@ -32,16 +33,16 @@ std::string ProgramFolder() {
 
 // The file's content, or false when there is no such file.
 bool ReadWhole(const std::string& path, std::string& content) {
-  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  const tunesafe::UniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                                nullptr));
+  if (!file) return false;
   char buffer[1024];
   DWORD read = 0;
   content.clear();
-  while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) {
+  while (ReadFile(file.Get(), buffer, sizeof(buffer), &read, nullptr) && read > 0) {
     content.append(buffer, read);
   }
-  CloseHandle(file);
   while (!content.empty() && (content.back() == '\n' || content.back() == '\r')) {
     content.pop_back();
   }
@@ -54,13 +55,12 @@ bool SwitchedOn(const std::string& switch_file, const std::string& command_line)
 }
 
 void AppendLine(const std::string& path, const std::string& line) {
-  const HANDLE file =
-      CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
+  const tunesafe::UniqueHandle file(CreateFileA(path.c_str(), FILE_APPEND_DATA,
+                                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return;
   DWORD written = 0;
-  WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-  CloseHandle(file);
+  WriteFile(file.Get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
 bool Exists(const std::string& path) {
@@ -111,10 +111,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                       nullptr, &startup, &process)) {
     return 2;
   }
-  WaitForSingleObject(process.hProcess, INFINITE);
+  const tunesafe::UniqueHandle process_handle(process.hProcess);
+  const tunesafe::UniqueHandle thread_handle(process.hThread);
+  WaitForSingleObject(process_handle.Get(), INFINITE);
   DWORD exit_code = 0;
-  GetExitCodeProcess(process.hProcess, &exit_code);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  GetExitCodeProcess(process_handle.Get(), &exit_code);
   return static_cast<int>(exit_code);
 }

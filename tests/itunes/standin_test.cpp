@@ -7,15 +7,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/win32/handle.h"
 #include "tools/itunes_standin/client/automation_client.h"
 #include "tools/itunes_standin/client/standin_registry.h"
 #include "tools/itunes_standin/client/test_support.h"
@@ -78,7 +79,8 @@ const char kHandWritten[] = R"({
 class StandInTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
+    apartment_.emplace(COINIT_APARTMENTTHREADED);
+    ASSERT_EQ(apartment_->Get(), S_OK);
     RemoveStandInRegistration();
     std::filesystem::remove_all(kDevice);
     std::filesystem::remove_all(kWork);
@@ -87,7 +89,7 @@ class StandInTest : public ::testing::Test {
   }
   void TearDown() override {
     registration_.reset();  // ends the server
-    CoUninitialize();
+    apartment_.reset();
     std::filesystem::remove_all(kDevice);
     std::filesystem::remove_all(kWork);
   }
@@ -160,6 +162,7 @@ class StandInTest : public ::testing::Test {
     return names;
   }
 
+  std::optional<tunesafe::ComApartment> apartment_;
   std::optional<StandInRegistration> registration_;
 };
 
@@ -434,7 +437,8 @@ TEST_F(StandInTest, ChangesEveryWritableFieldAndKeepsItAcrossStarts) {
       ASSERT_EQ(track.Put(c.field, c.value), S_OK);
       Variant read;
       ASSERT_EQ(track.Get(c.field, &read), S_OK);
-      EXPECT_EQ(VarCmp(const_cast<VARIANT*>(&read.Get()), const_cast<VARIANT*>(&c.value.Get()),
+      const Variant written = c.value.ToVariant();
+      EXPECT_EQ(VarCmp(const_cast<VARIANT*>(&read.Get()), const_cast<VARIANT*>(&written.Get()),
                        LOCALE_USER_DEFAULT, 0),
                 static_cast<HRESULT>(VARCMP_EQ));
     }
@@ -745,26 +749,22 @@ TEST_F(StandInTest, HangCallBlocksTheServerAfterAnAdd) {
   Object itunes = Start({{L"ITUNES_STANDIN_FAIL", L"hangcall"}});
   Variant status;
   ASSERT_EQ(itunes.Child(L"LibraryPlaylist").Call(L"AddFile", &status, {source}), S_OK);
-  HANDLE caller = CreateThread(
+  const tunesafe::UniqueHandle caller(CreateThread(
       nullptr, 0,
       [](void*) -> DWORD {
-        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-        {
-          HRESULT hr = E_FAIL;
-          const Object other = StartITunes(&hr);
-          Variant library;
-          if (SUCCEEDED(hr)) other.Get(L"LibraryPlaylist", &library);
-        }
-        CoUninitialize();
+        const tunesafe::ComApartment apartment(COINIT_MULTITHREADED);
+        HRESULT hr = E_FAIL;
+        const Object other = StartITunes(&hr);
+        Variant library;
+        if (SUCCEEDED(hr)) other.Get(L"LibraryPlaylist", &library);
         return 0;
       },
-      nullptr, 0, nullptr);
-  ASSERT_NE(caller, nullptr);
+      nullptr, 0, nullptr));
+  ASSERT_TRUE(caller);
   EXPECT_TRUE(WaitFor([] { return Logged("hang\tLibraryPlaylist"); }));
-  EXPECT_EQ(WaitForSingleObject(caller, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_EQ(WaitForSingleObject(caller.Get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
   EndStandInServers();
-  EXPECT_EQ(WaitForSingleObject(caller, 30000), static_cast<DWORD>(WAIT_OBJECT_0));
-  CloseHandle(caller);
+  EXPECT_EQ(WaitForSingleObject(caller.Get(), 30000), static_cast<DWORD>(WAIT_OBJECT_0));
   EXPECT_TRUE(Logged("added\t" + Utf8(LibraryCopyOf(L"iPod_Control\\Music\\F01\\HANG.mp3"))));
 }
 

@@ -5,11 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
+#include "platform/win32/user_owners.h"
 #include "tests/widgets/test_support.h"
 #include "ui/widgets/fade_button.h"
 #include "ui/widgets/panel.h"
@@ -29,15 +28,13 @@ const std::string kMinimiseHint = "\x20\x8d\xc5\x8f\xac\x89\xbb";  // " 最小�
 
 // A 32 x 32 monochrome cursor with its hot spot at (0, hot_y), drawn (AND mask clear) in the
 // rows [0, drawn_rows) and inverting the screen (XOR mask set) in the row inverted_row, if any.
-using CursorOwner = std::unique_ptr<std::remove_pointer_t<HCURSOR>, decltype(&DestroyCursor)>;
-CursorOwner TestCursor(int hot_y, int drawn_rows, int inverted_row = -1) {
+UniqueCursor TestCursor(int hot_y, int drawn_rows, int inverted_row = -1) {
   constexpr int kSide = 32, kStride = kSide / 8;
   std::vector<unsigned char> and_mask(kStride * kSide, 0xFF), xor_mask(kStride * kSide, 0);
   for (int y = 0; y < drawn_rows; ++y) and_mask[y * kStride] = 0x00;  // 8 pixels at the left
   if (inverted_row >= 0) xor_mask[inverted_row * kStride + 1] = 0x10;
-  return CursorOwner(CreateCursor(GetModuleHandleA(nullptr), 0, hot_y, kSide, kSide,
-                                  and_mask.data(), xor_mask.data()),
-                     &DestroyCursor);
+  return UniqueCursor(CreateCursor(GetModuleHandleA(nullptr), 0, hot_y, kSide, kSide,
+                                   and_mask.data(), xor_mask.data()));
 }
 
 class AppHintTest : public ::testing::Test {
@@ -63,9 +60,9 @@ TEST(AppHintPlace, BelowTheDrawnPartOfTheCursor) {
       {"an inverting row below the drawn ones", 0, 5, 15, 16},
   };
   for (const Case& c : cases) {
-    CursorOwner cursor = TestCursor(c.hot_y, c.drawn_rows, c.inverted_row);
+    UniqueCursor cursor = TestCursor(c.hot_y, c.drawn_rows, c.inverted_row);
     ASSERT_TRUE(cursor) << c.what;
-    EXPECT_EQ(AppHint::CursorHeightMargin(cursor.get()), c.margin) << c.what;
+    EXPECT_EQ(AppHint::CursorHeightMargin(cursor.Get()), c.margin) << c.what;
   }
   EXPECT_EQ(AppHint::CursorHeightMargin(nullptr), GetSystemMetrics(SM_CYCURSOR));
   const POINT place = AppHint::HintPosition(POINT{40, 50}, 21);
@@ -75,8 +72,8 @@ TEST(AppHintPlace, BelowTheDrawnPartOfTheCursor) {
 
 TEST_F(AppHintTest, ShowsAfterThePauseBelowThePointerAndHidesAfterTheHidePause) {
   EXPECT_EQ(AppHint::Current(), &hint_);
-  CursorOwner cursor = TestCursor(2, 12);
-  HCURSOR previous = SetCursor(cursor.get());
+  UniqueCursor cursor = TestCursor(2, 12);
+  HCURSOR previous = SetCursor(cursor.Get());
   const POINT pointer{200, 150};
   hint_.PointerOver(&a_, kCloseHint, pointer);
   EXPECT_FALSE(hint_.Showing());
@@ -187,7 +184,7 @@ TEST(AppHintRouting, PanelReportsItsHintedButtons) {
 
 TEST(AppHintRouting, ShowingAndHidingLeavesNoGdiHandle) {
   AppHint hint;
-  const int before = LiveGdiHandles();
+  const int before = LiveHandleCount();
   int a = 0, b = 0;
   for (int i = 0; i < 100; ++i) {
     hint.PointerOver((i % 2) ? &a : &b, kCloseHint, POINT{50, 50});
@@ -195,7 +192,7 @@ TEST(AppHintRouting, ShowingAndHidingLeavesNoGdiHandle) {
     UpdateWindow(hint.Handle());
     SendMessageA(hint.Handle(), WM_TIMER, AppHint::kHideTimer, 0);
   }
-  EXPECT_EQ(LiveGdiHandles(), before);
+  EXPECT_EQ(LiveHandleCount(), before);
 }
 
 // The hint shows below the pointer, over the rest of the button; the user moves onto it and

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/error.h"
+#include "platform/win32/user_owners.h"
 #include "ui/Mainwindow1.h"
 #include "ui/Progresswindow1.h"
 #include "ui/app.h"
@@ -175,11 +176,10 @@ TEST_F(ExceptionDisplayTest, FirstActivationFailingBeforeTagRunsAgainOnNextActiv
   form_->Show();
   // Another activation, whether or not the closing box already handed one back.
   const auto activate_again = [this] {
-    HWND other = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr,
-                                 nullptr, nullptr, nullptr);
-    SetActiveWindow(other);
+    const tunesafe::UniqueWindow other(CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0,
+                                                       10, 10, nullptr, nullptr, nullptr, nullptr));
+    SetActiveWindow(other.Get());
     SetActiveWindow(form_->Handle());
-    DestroyWindow(other);
   };
   activate_again();
 

@@ -267,10 +267,10 @@ TEST_F(FadeButtonTest, HundredFadesLeaveNoGdiHandle) {
     Tick(button, 98);
   };
   fade_over_and_back();  // the panel makes its lasting off-screen picture
-  const int before = LiveGdiHandles();
+  const int before = LiveHandleCount();
   for (int i = 0; i < 100; ++i) fade_over_and_back();
   EXPECT_FALSE(button.Fading());
-  EXPECT_EQ(LiveGdiHandles(), before);
+  EXPECT_EQ(LiveHandleCount(), before);
 }
 
 struct LookCase {

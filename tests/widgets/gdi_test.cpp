@@ -12,31 +12,31 @@ namespace tunesafe::widgets {
 namespace {
 
 TEST(GdiOwners, CountEveryHandleTheyHold) {
-  const int before = LiveGdiHandles();
+  const int before = LiveHandleCount();
   {
     Brush brush(CreateSolidBrush(RGB(1, 2, 3)));
     Pen pen(CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
     Font font = MakeFont(FontStyle{});
     WindowDc screen(nullptr);
     MemoryDc memory(screen.Get());
-    EXPECT_EQ(LiveGdiHandles(), before + 5);
+    EXPECT_EQ(LiveHandleCount(), before + 5);
 
     Brush moved(std::move(brush));  // a move does not count twice
-    EXPECT_EQ(LiveGdiHandles(), before + 5);
+    EXPECT_EQ(LiveHandleCount(), before + 5);
     EXPECT_FALSE(brush);
     moved.Reset(CreateSolidBrush(RGB(4, 5, 6)));  // the old one deleted, the new one held
-    EXPECT_EQ(LiveGdiHandles(), before + 5);
+    EXPECT_EQ(LiveHandleCount(), before + 5);
     moved.Reset();
-    EXPECT_EQ(LiveGdiHandles(), before + 4);
+    EXPECT_EQ(LiveHandleCount(), before + 4);
   }
-  EXPECT_EQ(LiveGdiHandles(), before);
+  EXPECT_EQ(LiveHandleCount(), before);
 }
 
 TEST(GdiOwners, ReleasedRegionBelongsToTheCallerAndIsNotCounted) {
-  const int before = LiveGdiHandles();
+  const int before = LiveHandleCount();
   Region region(CreateRectRgn(0, 0, 10, 10));
   HRGN given = region.Release();
-  EXPECT_EQ(LiveGdiHandles(), before);
+  EXPECT_EQ(LiveHandleCount(), before);
   EXPECT_FALSE(region);
   EXPECT_EQ(GetObjectType(given), static_cast<DWORD>(OBJ_REGION));  // still alive
   DeleteObject(given);
@@ -55,7 +55,7 @@ TEST(GdiOwners, SelectGuardPutsTheOldObjectBack) {
 }
 
 TEST(GdiOwners, OffscreenDrawsInTheTargetsCoordinatesAndLeavesNothing) {
-  const int before = LiveGdiHandles();
+  const int before = LiveHandleCount();
   {
     WindowDc screen(nullptr);
     Offscreen picture(screen.Get(), RECT{100, 50, 110, 60});
@@ -64,7 +64,7 @@ TEST(GdiOwners, OffscreenDrawsInTheTargetsCoordinatesAndLeavesNothing) {
     EXPECT_EQ(GetPixel(picture.Get(), 100, 50) & 0xFFFFFF, RGB(0, 0, 255));
     EXPECT_EQ(GetPixel(picture.Get(), 105, 55) & 0xFFFFFF, RGB(255, 0, 0));
   }
-  EXPECT_EQ(LiveGdiHandles(), before);
+  EXPECT_EQ(LiveHandleCount(), before);
 }
 
 }  // namespace

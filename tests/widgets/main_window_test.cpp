@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/media_table.h"
+#include "platform/win32/handle.h"
 #include "platform/win32/win32_code_page.h"
 #include "ui/Mainwindow1.h"
 #include "ui/app.h"
@@ -217,23 +218,23 @@ TEST_F(MainWindowTest, CloseBeforeTheSettingsWereReadKeepsTheFile) {
   settings.erase(settings.find_last_of('\\') + 1);
   settings += "Tunesafe.ini";
   const std::string saved = "[SET]\r\nM_LEFT=300\r\nM_TOP=200\r\n[SET1]\r\nC0_R1=0\r\nC0_R2=1\r\n";
-  HANDLE file = CreateFileA(settings.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  tunesafe::UniqueHandle file(CreateFileA(settings.c_str(), GENERIC_WRITE, 0, nullptr,
+                                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(file);
   DWORD written = 0;
-  WriteFile(file, saved.data(), static_cast<DWORD>(saved.size()), &written, nullptr);
-  CloseHandle(file);
+  WriteFile(file.Get(), saved.data(), static_cast<DWORD>(saved.size()), &written, nullptr);
+  file.Reset();
   ShowWindow(form_->Handle(), SW_SHOWMINNOACTIVE);
   SendMessageA(form_->Handle(), WM_CLOSE, 0, 0);
   MSG message;
   EXPECT_TRUE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   std::string kept(256, '\0');
-  file = CreateFileA(settings.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                     FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  file.Reset(CreateFileA(settings.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(file);
   DWORD read = 0;
-  ReadFile(file, kept.data(), static_cast<DWORD>(kept.size()), &read, nullptr);
-  CloseHandle(file);
+  ReadFile(file.Get(), kept.data(), static_cast<DWORD>(kept.size()), &read, nullptr);
+  file.Reset();
   kept.resize(read);
   DeleteFileA(settings.c_str());
   EXPECT_EQ(kept, saved);

@@ -284,7 +284,7 @@ TEST_F(ProgressWindowTest, NothingLeaksOverShowsStepsAndCloses) {
   using tunesafe::CounterKind;
   ShowAndPaint();
   form_.Close();
-  const int before = LiveGdiHandles();
+  const int before = LiveHandleCount();
   for (int i = 0; i < 100; ++i) {
     form_.Show();
     form_.Refresh();
@@ -295,7 +295,7 @@ TEST_F(ProgressWindowTest, NothingLeaksOverShowsStepsAndCloses) {
   form_.RefreshCounters();
   ClickClose();
   testing::PumpMessages();
-  EXPECT_EQ(LiveGdiHandles(), before);
+  EXPECT_EQ(LiveHandleCount(), before);
   EXPECT_EQ(form_.Counter(CounterKind::kMusic), 3332);
 }
 

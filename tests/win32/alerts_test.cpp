@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/win32/user_owners.h"
 #include "platform/win32/win32_alerts.h"
 
 namespace tunesafe {
@@ -63,8 +64,9 @@ SeenBox ReadAndCloseBox() {
 }
 
 TEST(AlertsTest, MessageShowsTheTextUnderTheApplicationTitleOwnedByTheGivenWindow) {
-  const HWND owner = CreateWindowA("STATIC", "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                   GetModuleHandleA(nullptr), nullptr);
+  const UniqueWindow owner_window(CreateWindowA("STATIC", "owner", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                                nullptr, GetModuleHandleA(nullptr), nullptr));
+  const HWND owner = owner_window.Get();
   ASSERT_NE(owner, nullptr);
   Win32Alerts alerts([owner] { return owner; });
 
@@ -77,12 +79,12 @@ TEST(AlertsTest, MessageShowsTheTextUnderTheApplicationTitleOwnedByTheGivenWindo
   EXPECT_EQ(seen.caption, "\x89\xb9\x81\x9a\x94\xa0");  // 音★箱
   EXPECT_EQ(seen.text, kText);
   EXPECT_EQ(seen.owner, owner);
-  DestroyWindow(owner);
 }
 
 TEST(AlertsTest, SetOwnerReplacesTheOwner) {
-  const HWND owner = CreateWindowA("STATIC", "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                   GetModuleHandleA(nullptr), nullptr);
+  const UniqueWindow owner_window(CreateWindowA("STATIC", "owner", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                                nullptr, GetModuleHandleA(nullptr), nullptr));
+  const HWND owner = owner_window.Get();
   Win32Alerts alerts;
   alerts.SetOwner(owner);
   SeenBox seen;
@@ -91,7 +93,6 @@ TEST(AlertsTest, SetOwnerReplacesTheOwner) {
   reader.join();
   ASSERT_TRUE(seen.found);
   EXPECT_EQ(seen.owner, owner);
-  DestroyWindow(owner);
 }
 
 }  // namespace

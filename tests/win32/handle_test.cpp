@@ -1,10 +1,13 @@
-// The handle owners: each handle is closed exactly once, and the live count follows them.
+// The one owner template: each handle is closed exactly once, and the live count follows them.
 #include "platform/win32/handle.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <utility>
+#include <vector>
+
+#include "platform/win32/com_owners.h"
 
 namespace tunesafe {
 namespace {
@@ -89,6 +92,72 @@ TEST_F(HandleTest, FindHandlesAreCountedUntilClosed) {
     EXPECT_EQ(Live(), 1);
     find.Reset(FindFirstFileA("C:\\*.*", &data));  // the first enumeration is closed
     EXPECT_EQ(Live(), 1);
+  }
+  EXPECT_EQ(Live(), 0);
+}
+
+// A storage of two values, as a window's DC holds the window and the DC; its closes are
+// recorded with both.
+std::vector<std::pair<int, int>> closed_pairs;
+struct PairStorage {
+  PairStorage() = default;
+  PairStorage(int id, int with) : first(id), second(with) {}
+  bool IsOpen() const { return first != 0; }
+  void Close() { closed_pairs.emplace_back(first, second); }
+  int Get() const { return first; }
+  int* Slot() { return &first; }
+
+  int first = 0;
+  int second = 0;
+};
+using PairOwner = UniqueAny<PairStorage>;
+using Pairs = std::vector<std::pair<int, int>>;
+
+TEST_F(HandleTest, AStorageOfSeveralValuesIsHandedOverAndClosedOnceWithAllOfThem) {
+  closed_pairs.clear();
+  {
+    PairOwner first(1, 10);
+    PairOwner second(std::move(first));
+    EXPECT_FALSE(first);  // NOLINT(bugprone-use-after-move): the moved-from state is the point
+    EXPECT_EQ(second.Get(), 1);
+    EXPECT_EQ(Live(), 1);
+    second.Reset(2, 20);
+    EXPECT_EQ(closed_pairs, (Pairs{{1, 10}}));
+    EXPECT_EQ(Live(), 1);
+  }
+  EXPECT_EQ(closed_pairs, (Pairs{{1, 10}, {2, 20}}));
+  EXPECT_EQ(Live(), 0);
+}
+
+TEST_F(HandleTest, WhatACalleePutsIntoTheSlotIsCountedAndClosed) {
+  closed_pairs.clear();
+  {
+    PairOwner owner(3, 30);
+    int* const slot = owner.Put();  // the old value is closed first
+    EXPECT_EQ(closed_pairs, (Pairs{{3, 30}}));
+    EXPECT_EQ(Live(), 0);
+    *slot = 4;
+    EXPECT_TRUE(owner);
+    EXPECT_EQ(Live(), 1);
+  }
+  EXPECT_EQ(closed_pairs, (Pairs{{3, 30}, {4, 0}}));
+  EXPECT_EQ(Live(), 0);
+}
+
+TEST_F(HandleTest, ComOwnersAreCountedInTheSameCount) {
+  {
+    const ComApartment apartment(COINIT_APARTMENTTHREADED);
+    ASSERT_TRUE(apartment);
+    const Bstr text(SysAllocString(L"text"));
+    Variant value;
+    VARIANT* const slot = value.Put();
+    slot->vt = VT_BSTR;
+    slot->bstrVal = SysAllocString(L"value");
+    EXPECT_TRUE(value);
+    EXPECT_EQ(Live(), 3);
+    value.Reset();
+    EXPECT_FALSE(value);
+    EXPECT_EQ(Live(), 2);
   }
   EXPECT_EQ(Live(), 0);
 }

@@ -9,6 +9,7 @@
 #include "core/backup_runner.h"
 #include "core/media_table.h"
 #include "platform/win32/handle.h"
+#include "platform/win32/user_owners.h"
 #include "platform/win32/win32_code_page.h"
 #include "platform/win32/win32_drive_system.h"
 #include "platform/win32/win32_process_launcher.h"
@@ -166,12 +167,11 @@ class CancelWindow {
     window_class.hInstance = GetModuleHandleA(nullptr);
     window_class.lpszClassName = "TunesafeCancelTestWindow";
     RegisterClassA(&window_class);
-    window_ = CreateWindowA(window_class.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                            window_class.hInstance, nullptr);
-    SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&progress));
+    window_.Reset(CreateWindowA(window_class.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                nullptr, window_class.hInstance, nullptr));
+    SetWindowLongPtrA(window_.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&progress));
   }
-  ~CancelWindow() { DestroyWindow(window_); }
-  void PostCancel() { PostMessageA(window_, WM_APP, 0, 0); }
+  void PostCancel() { PostMessageA(window_.Get(), WM_APP, 0, 0); }
 
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -181,7 +181,7 @@ class CancelWindow {
     }
     return DefWindowProcA(window, message, w, l);
   }
-  HWND window_ = nullptr;
+  UniqueWindow window_;
 };
 
 TEST_F(LauncherTest, ACancelDuringTheWaitLetsTheToolEndAndStartsNoOther) {

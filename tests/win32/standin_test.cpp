@@ -34,7 +34,7 @@ UniqueHandle StartTool(const std::string& command_line, const WORD* show) {
     ADD_FAILURE() << "cannot start " << command_line;
     return UniqueHandle();
   }
-  CloseHandle(info.hThread);
+  const UniqueHandle thread(info.hThread);
   return UniqueHandle(info.hProcess);
 }
 

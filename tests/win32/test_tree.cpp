@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "platform/win32/handle.h"
+
 namespace tunesafe::testing {
 
 namespace {
@@ -11,8 +13,8 @@ namespace {
 // Wide calls, so that names outside the code page (made on the Linux side) go too.
 void EmptyFolderW(const std::wstring& folder) {
   WIN32_FIND_DATAW data;
-  const HANDLE find = FindFirstFileW((folder + L"*.*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
+  const tunesafe::UniqueFindHandle find(FindFirstFileW((folder + L"*.*").c_str(), &data));
+  if (!find) return;
   do {
     const std::wstring name = data.cFileName;
     if (name == L"." || name == L"..") continue;
@@ -25,8 +27,7 @@ void EmptyFolderW(const std::wstring& folder) {
     }
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) EmptyFolderW(path + L"\\");
     RemoveDirectoryW(path.c_str());
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
+  } while (FindNextFileW(find.Get(), &data));
 }
 
 }  // namespace
@@ -70,12 +71,11 @@ void MakeFile(const std::string& path, const std::string& content) {
     }
   }
   if (last != std::string::npos && last > 2) MakeFolder(path.substr(0, last));
-  const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot make file " + path);
+  const tunesafe::UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) throw std::runtime_error("cannot make file " + path);
   DWORD written = 0;
-  WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
-  CloseHandle(file);
+  WriteFile(file.Get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
 }
 
 bool PathExists(const std::string& path) {
@@ -83,17 +83,16 @@ bool PathExists(const std::string& path) {
 }
 
 std::string ReadWholeFile(const std::string& path) {
-  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return {};
+  const tunesafe::UniqueHandle file(CreateFileA(
+      path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return {};
   std::string content;
   char buffer[4096];
   DWORD read = 0;
-  while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) {
+  while (ReadFile(file.Get(), buffer, sizeof(buffer), &read, nullptr) && read > 0) {
     content.append(buffer, read);
   }
-  CloseHandle(file);
   return content;
 }
 

@@ -35,6 +35,7 @@
 #include <string>
 
 #include "core/tool_exit_codes.h"
+#include "platform/win32/handle.h"
 
 namespace {
 
@@ -110,13 +111,12 @@ bool IsFile(const std::string& path) {
 
 // FILE_APPEND_DATA without FILE_WRITE_DATA: every write goes to the end of the file at once.
 void AppendLine(const std::string& path, const std::string& line) {
-  const HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
+  const tunesafe::UniqueHandle file(CreateFileA(
+      path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return;
   DWORD written = 0;
-  WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-  CloseHandle(file);
+  WriteFile(file.Get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
 std::string ShowState() {

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/win32/com_owners.h"
 #include "tools/itunes_standin/standin_config.h"
 #include "tools/itunes_standin/standin_log.h"
 #include "tools/itunes_standin/text.h"
@@ -58,10 +59,13 @@ void EndSession() {
 }
 
 void DisconnectAll() {
-  const std::vector<DispatchObject*> objects(Live().begin(), Live().end());
-  for (DispatchObject* object : objects) object->AddRef();
-  for (DispatchObject* object : objects) CoDisconnectObject(object, 0);
-  for (DispatchObject* object : objects) object->Release();
+  // Each is held while the others are cut off, since a disconnect may release the last reference.
+  std::vector<tunesafe::ComPtr<DispatchObject>> objects;
+  for (DispatchObject* object : Live()) {
+    object->AddRef();
+    objects.emplace_back(object);
+  }
+  for (const auto& object : objects) CoDisconnectObject(object.Get(), 0);
 }
 
 void NoteAddFinished() { add_finished = true; }
@@ -143,12 +147,10 @@ HRESULT DispatchObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* 
   if (parameters->cArgs != member->arguments) return DISP_E_BADPARAMCOUNT;
   if (!member->logs_itself) LogEvent(name.c_str(), ArgumentsText(parameters));
   // A caller that wants no result passes none.
-  VARIANT ignored;
-  VARIANT* answer = result != nullptr ? result : &ignored;
+  tunesafe::Variant ignored;
+  VARIANT* answer = result != nullptr ? result : ignored.Put();
   VariantInit(answer);
-  const HRESULT hr = Call(id, parameters, answer, exception);
-  if (result == nullptr) VariantClear(&ignored);
-  return hr;
+  return Call(id, parameters, answer, exception);
 }
 
 const Member* DispatchObject::FindMember(DISPID id) const {
@@ -164,11 +166,12 @@ void ReturnObject(DispatchObject* object, VARIANT* result) {
 }
 
 DispatchObject* StandInObjectOf(IUnknown* object) {
-  void* ours = nullptr;
-  if (FAILED(object->QueryInterface(kIidStandInObject, &ours)) || ours == nullptr) return nullptr;
-  auto* found = static_cast<DispatchObject*>(static_cast<IDispatch*>(ours));
-  found->Release();
-  return found;
+  tunesafe::ComPtr<IDispatch> ours;
+  if (FAILED(object->QueryInterface(kIidStandInObject, reinterpret_cast<void**>(ours.Put())))) {
+    return nullptr;
+  }
+  // The caller's reference keeps the object alive once this one goes.
+  return static_cast<DispatchObject*>(ours.Get());
 }
 
 }  // namespace itunes_standin

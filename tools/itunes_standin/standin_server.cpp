@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/win32/com_owners.h"
 #include "tools/itunes_standin/dispatch_object.h"
 #include "tools/itunes_standin/itunes_objects.h"
 #include "tools/itunes_standin/library.h"
@@ -68,10 +69,9 @@ class ClassFactory final : public IClassFactory {
     }
     // The library is read at the first start a client asks for, and kept from then on.
     if (!library_) library_ = Library::Open();
-    DispatchObject* application = NewApplication(library_);
-    const HRESULT hr = application->QueryInterface(iid, object);
+    const tunesafe::ComPtr<DispatchObject> application(NewApplication(library_));
+    const HRESULT hr = application.Get()->QueryInterface(iid, object);
     LogEvent("create");
-    application->Release();
     return hr;
   }
 
@@ -86,27 +86,12 @@ class ClassFactory final : public IClassFactory {
   std::shared_ptr<Library> library_;
 };
 
-// Ends the COM apartment of the thread when it goes.
-class Apartment {
- public:
-  Apartment() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-  ~Apartment() {
-    if (SUCCEEDED(result_)) CoUninitialize();
-  }
-  Apartment(const Apartment&) = delete;
-  Apartment& operator=(const Apartment&) = delete;
-  HRESULT Result() const { return result_; }
-
- private:
-  HRESULT result_;
-};
-
 int Serve() {
   LogEvent("pid", std::to_wstring(GetCurrentProcessId()));
   BeginSession();
-  const Apartment apartment;
-  if (FAILED(apartment.Result())) {
-    LogEvent("coinitialize-failed", std::to_wstring(apartment.Result()));
+  const tunesafe::ComApartment apartment(COINIT_APARTMENTTHREADED);
+  if (!apartment) {
+    LogEvent("coinitialize-failed", std::to_wstring(apartment.Get()));
     return 1;
   }
   ClassFactory factory;

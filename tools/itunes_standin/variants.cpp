@@ -4,16 +4,17 @@
 
 #include <cstdio>
 
+#include "platform/win32/com_owners.h"
 #include "tools/itunes_standin/dispatch_object.h"
 #include "tools/itunes_standin/text.h"
 
 namespace itunes_standin {
 namespace {
 
-// Converts `value` to `type` into `converted`, which the caller clears.
-HRESULT Converted(const VARIANT& value, VARTYPE type, VARIANT* converted) {
-  VariantInit(converted);
-  const HRESULT hr = VariantChangeType(converted, const_cast<VARIANT*>(&value), 0, type);
+// Converts `value` to `type` into `converted`. VariantChangeType takes a non-const source that
+// it does not change.
+HRESULT Converted(const VARIANT& value, VARTYPE type, tunesafe::Variant* converted) {
+  const HRESULT hr = VariantChangeType(converted->Put(), const_cast<VARIANT*>(&value), 0, type);
   return SUCCEEDED(hr) ? S_OK : DISP_E_TYPEMISMATCH;
 }
 
@@ -28,42 +29,37 @@ const VARIANT& Argument(const DISPPARAMS* parameters, UINT index) {
 }
 
 HRESULT TextValue(const VARIANT& value, std::wstring* text) {
-  VARIANT converted;
+  tunesafe::Variant converted;
   const HRESULT hr = Converted(value, VT_BSTR, &converted);
-  if (SUCCEEDED(hr)) text->assign(converted.bstrVal, SysStringLen(converted.bstrVal));
-  VariantClear(&converted);
+  if (SUCCEEDED(hr)) text->assign(converted.Get().bstrVal, SysStringLen(converted.Get().bstrVal));
   return hr;
 }
 
 HRESULT LongValue(const VARIANT& value, long* number) {
-  VARIANT converted;
+  tunesafe::Variant converted;
   const HRESULT hr = Converted(value, VT_I4, &converted);
-  if (SUCCEEDED(hr)) *number = converted.lVal;
-  VariantClear(&converted);
+  if (SUCCEEDED(hr)) *number = converted.Get().lVal;
   return hr;
 }
 
 HRESULT DateValue(const VARIANT& value, double* date) {
-  VARIANT converted;
+  tunesafe::Variant converted;
   const HRESULT hr = Converted(value, VT_DATE, &converted);
-  if (SUCCEEDED(hr)) *date = converted.date;
-  VariantClear(&converted);
+  if (SUCCEEDED(hr)) *date = converted.Get().date;
   return hr;
 }
 
 HRESULT BoolValue(const VARIANT& value, bool* flag) {
-  VARIANT converted;
+  tunesafe::Variant converted;
   const HRESULT hr = Converted(value, VT_BOOL, &converted);
-  if (SUCCEEDED(hr)) *flag = converted.boolVal != VARIANT_FALSE;
-  VariantClear(&converted);
+  if (SUCCEEDED(hr)) *flag = converted.Get().boolVal != VARIANT_FALSE;
   return hr;
 }
 
 HRESULT RealValue(const VARIANT& value, double* number) {
-  VARIANT converted;
+  tunesafe::Variant converted;
   const HRESULT hr = Converted(value, VT_R8, &converted);
-  if (SUCCEEDED(hr)) *number = converted.dblVal;
-  VariantClear(&converted);
+  if (SUCCEEDED(hr)) *number = converted.Get().dblVal;
   return hr;
 }
 

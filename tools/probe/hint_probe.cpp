@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/win32/gdi_owners.h"
 #include "tools/probe/probe_commands.h"
 
 namespace {
@@ -36,17 +37,14 @@ HWND ShownHint() {
 }  // namespace
 
 int HintSize(const std::string& text) {
-  HFONT font =
-      CreateFontA(-16, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
-                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, kMsPGothic);
-  HDC screen = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(screen, font);
+  const tunesafe::Font font(CreateFontA(-16, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
+                                        SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                        DEFAULT_QUALITY, DEFAULT_PITCH, kMsPGothic));
+  const tunesafe::WindowDc screen(nullptr);
+  const tunesafe::SelectGuard select(screen.Get(), font.Get());
   RECT rect{0, 0, GetSystemMetrics(SM_CXSCREEN), 0};
-  DrawTextA(screen, text.c_str(), static_cast<int>(text.size()), &rect,
+  DrawTextA(screen.Get(), text.c_str(), static_cast<int>(text.size()), &rect,
             DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
-  SelectObject(screen, old);
-  ReleaseDC(nullptr, screen);
-  DeleteObject(font);
   std::printf("width=%ld\nheight=%ld\n", rect.right - rect.left + 6, rect.bottom - rect.top + 2);
   return 0;
 }
@@ -61,19 +59,18 @@ int HintShape() {
   GetWindowRect(hint, &rect);
   std::printf("visible=1\nleft=%ld\ntop=%ld\nwidth=%ld\nheight=%ld\n", rect.left, rect.top,
               rect.right - rect.left, rect.bottom - rect.top);
-  HRGN region = CreateRectRgn(0, 0, 0, 0);
-  if (GetWindowRgn(hint, region) != ERROR) {
+  const tunesafe::Region region(CreateRectRgn(0, 0, 0, 0));
+  if (GetWindowRgn(hint, region.Get()) != ERROR) {
     RECT box{};
-    GetRgnBox(region, &box);
+    GetRgnBox(region.Get(), &box);
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
     std::printf("region_width=%ld\nregion_height=%ld\ncorner_in=%d\ncentre_in=%d\n",
-                box.right - box.left, box.bottom - box.top, PtInRegion(region, 0, 0) ? 1 : 0,
-                PtInRegion(region, width / 2, height / 2) ? 1 : 0);
+                box.right - box.left, box.bottom - box.top, PtInRegion(region.Get(), 0, 0) ? 1 : 0,
+                PtInRegion(region.Get(), width / 2, height / 2) ? 1 : 0);
   } else {
     std::printf("region_width=0\n");
   }
-  DeleteObject(region);
   std::fflush(stdout);
   return 0;
 }
@@ -99,6 +96,9 @@ int HintWatch() {
 int HandReach() {
   ICONINFO icon{};
   if (!GetIconInfo(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND)), &icon)) return 1;
+  // GetIconInfo makes copies of the cursor's bitmaps for the caller.
+  const tunesafe::Bitmap mask_bitmap(icon.hbmMask);
+  const tunesafe::Bitmap colour_bitmap(icon.hbmColor);
   BITMAP mask{};
   GetObjectA(icon.hbmMask, sizeof mask, &mask);
   const bool monochrome = icon.hbmColor == nullptr;  // AND mask above the XOR mask
@@ -110,10 +110,8 @@ int HandReach() {
   } info{};
   info.header = {sizeof info.header, mask.bmWidth, -mask.bmHeight, 1, 1, BI_RGB, 0, 0, 0, 0, 0};
   std::string bits(static_cast<std::size_t>(stride) * mask.bmHeight, '\0');
-  HDC screen = GetDC(nullptr);
-  GetDIBits(screen, icon.hbmMask, 0, mask.bmHeight, &bits[0], reinterpret_cast<BITMAPINFO*>(&info),
-            DIB_RGB_COLORS);
-  ReleaseDC(nullptr, screen);
+  GetDIBits(tunesafe::WindowDc(nullptr).Get(), icon.hbmMask, 0, mask.bmHeight, &bits[0],
+            reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
   int reach = GetSystemMetrics(SM_CYCURSOR);
   for (int y = 0; y < rows; ++y) {
     for (int byte = 0; byte < stride; ++byte) {
@@ -122,8 +120,6 @@ int HandReach() {
       if (and_bits != 0xFF || xor_bits != 0) reach = y + 1 - static_cast<int>(icon.yHotspot);
     }
   }
-  DeleteObject(icon.hbmMask);
-  if (icon.hbmColor) DeleteObject(icon.hbmColor);
   std::printf("reach=%d\n", reach);
   return 0;
 }

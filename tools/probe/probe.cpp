@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/handle.h"
 #include "tools/probe/probe_commands.h"
 
 namespace {
@@ -221,28 +222,27 @@ int ProbeFocus() {
 // The process id of the first running program with this file name, or 0.
 DWORD FindProcess(const char* exe_name) {
   DWORD id = 0;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return 0;
+  const tunesafe::UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot) return 0;
   PROCESSENTRY32 entry{};
   entry.dwSize = sizeof entry;
-  for (BOOL more = Process32First(snapshot, &entry); more && !id;
-       more = Process32Next(snapshot, &entry)) {
+  for (BOOL more = Process32First(snapshot.Get(), &entry); more && !id;
+       more = Process32Next(snapshot.Get(), &entry)) {
     if (lstrcmpiA(entry.szExeFile, exe_name) == 0) id = entry.th32ProcessID;
   }
-  CloseHandle(snapshot);
   return id;
 }
 
 int ProbeMemory() {
   const DWORD id = FindProcess("Tunesafe.exe");
-  HANDLE process =
-      id ? OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_VM_READ, FALSE, id) : nullptr;
+  const tunesafe::UniqueHandle process(
+      id ? OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_VM_READ, FALSE, id) : nullptr);
   PROCESS_MEMORY_COUNTERS_EX counters{};
   counters.cb = sizeof counters;
-  const bool read = process && GetProcessMemoryInfo(
-                                   process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                                   sizeof counters);
-  if (process) CloseHandle(process);
+  const bool read =
+      process &&
+      GetProcessMemoryInfo(process.Get(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                           sizeof counters);
   std::printf("found=%d\n", read ? 1 : 0);
   if (!read) return 1;
   std::printf("private_bytes=%llu\npeak_private_bytes=%llu\n",
@@ -298,19 +298,17 @@ int ProbeTaskbarClose() {
 
 int ProbeEndTools(UINT exit_code) {
   int ended = 0;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot != INVALID_HANDLE_VALUE) {
+  const tunesafe::UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (snapshot) {
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot, &entry); more;
-         more = Process32Next(snapshot, &entry)) {
+    for (BOOL more = Process32First(snapshot.Get(), &entry); more;
+         more = Process32Next(snapshot.Get(), &entry)) {
       if (lstrcmpiA(entry.szExeFile, "libinsert.exe") != 0) continue;
-      HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, entry.th32ProcessID);
-      if (!process) continue;
-      if (TerminateProcess(process, exit_code)) ++ended;
-      CloseHandle(process);
+      const tunesafe::UniqueHandle process(
+          OpenProcess(PROCESS_TERMINATE, FALSE, entry.th32ProcessID));
+      if (process && TerminateProcess(process.Get(), exit_code)) ++ended;
     }
-    CloseHandle(snapshot);
   }
   std::printf("ended=%d\n", ended);
   return 0;

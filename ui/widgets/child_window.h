@@ -6,22 +6,17 @@
 
 #include <string>
 
+#include "platform/win32/user_owners.h"
 #include "ui/widgets/window.h"
 
 namespace tunesafe::widgets {
 
-class ChildWindow {
- public:
+struct ChildWindowStorage : ValueStorage<WindowTraits> {
+  ChildWindowStorage() = default;
   // Throws std::runtime_error when the window cannot be created.
-  ChildWindow(const char* class_name, DWORD ex_style, DWORD style, const std::string& text,
-              const Bounds& bounds, HWND parent, HFONT font);
-  ~ChildWindow();
-  ChildWindow(const ChildWindow&) = delete;
-  ChildWindow& operator=(const ChildWindow&) = delete;
-  HWND Get() const { return hwnd_; }
-
- private:
-  HWND hwnd_;
+  ChildWindowStorage(const char* class_name, DWORD ex_style, DWORD style, const std::string& text,
+                     const Bounds& bounds, HWND parent, HFONT font);
 };
+using ChildWindow = UniqueAny<ChildWindowStorage>;
 
 }  // namespace tunesafe::widgets

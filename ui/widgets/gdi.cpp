@@ -1,53 +1,8 @@
 #include "ui/widgets/gdi.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace tunesafe::widgets {
-
-namespace {
-std::atomic<int> live_handles{0};
-}  // namespace
-
-#if !defined(NDEBUG) || defined(TUNESAFE_COUNT_HANDLES)
-namespace gdi_count {
-void Acquired() { ++live_handles; }
-void Released() { --live_handles; }
-}  // namespace gdi_count
-#endif
-
-int LiveGdiHandles() { return live_handles.load(); }
-
-MemoryDc::MemoryDc(HDC compatible_with) : dc_(CreateCompatibleDC(compatible_with)) {
-  if (dc_) gdi_count::Acquired();
-}
-
-MemoryDc::~MemoryDc() {
-  if (dc_) {
-    DeleteDC(dc_);
-    gdi_count::Released();
-  }
-}
-
-WindowDc::WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {
-  if (dc_) gdi_count::Acquired();
-}
-
-WindowDc::~WindowDc() {
-  if (dc_) {
-    ReleaseDC(window_, dc_);
-    gdi_count::Released();
-  }
-}
-
-PaintDc::PaintDc(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {
-  if (dc_) gdi_count::Acquired();
-}
-
-PaintDc::~PaintDc() {
-  EndPaint(window_, &paint_);
-  if (dc_) gdi_count::Released();
-}
 
 namespace {
 int WidthOf(const RECT& r) { return std::max<int>(1, r.right - r.left); }

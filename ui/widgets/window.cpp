@@ -109,7 +109,7 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return 1;  // WM_PAINT draws everything, off-screen first
     case WM_PAINT: {
       PaintDc paint(hwnd_);
-      OnPaint(paint.Get(), paint.dirty());
+      OnPaint(paint.Get().hdc, paint.Get().rcPaint);
       return 0;
     }
     case WM_TIMER:

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace itunes_test {
@@ -25,86 +26,63 @@ void Expect(const wchar_t* name, HRESULT hr, const Variant& value, VARTYPE type)
 
 }  // namespace
 
-Variant::Variant(const Variant& other) {
-  VariantInit(&value_);
-  VariantCopy(&value_, const_cast<VARIANT*>(&other.value_));
-}
+Arg::Arg(const wchar_t* text) : Arg(std::wstring(text)) {}
 
-Arg::Arg(const wchar_t* text) {
-  value_.vt = VT_BSTR;
-  value_.bstrVal = SysAllocString(text);
-}
+Arg::Arg(const std::wstring& text) : Arg(VARTYPE{VT_BSTR}) { text_ = text; }
 
-Arg::Arg(const std::wstring& text) {
-  value_.vt = VT_BSTR;
-  value_.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-}
-
-Arg::Arg(long number) {
-  value_.vt = VT_I4;
-  value_.lVal = number;
-}
+Arg::Arg(long number) : Arg(VARTYPE{VT_I4}) { value_.lVal = number; }
 
 Arg::Arg(int number) : Arg(static_cast<long>(number)) {}
 
-Arg::Arg(const Object& object) {
-  value_.vt = VT_DISPATCH;
-  value_.pdispVal = object.Get();
-  if (value_.pdispVal != nullptr) value_.pdispVal->AddRef();
-}
+Arg::Arg(const Object& object) : Arg(VARTYPE{VT_DISPATCH}) { value_.pdispVal = object.Get(); }
 
 Arg Arg::Bool(bool flag) {
-  Arg argument;
-  argument.value_.vt = VT_BOOL;
+  Arg argument(VARTYPE{VT_BOOL});
   argument.value_.boolVal = flag ? VARIANT_TRUE : VARIANT_FALSE;
   return argument;
 }
 
 Arg Arg::Real(double number) {
-  Arg argument;
-  argument.value_.vt = VT_R8;
+  Arg argument(VARTYPE{VT_R8});
   argument.value_.dblVal = number;
   return argument;
 }
 
 Arg Arg::Date(double date) {
-  Arg argument;
-  argument.value_.vt = VT_DATE;
+  Arg argument(VARTYPE{VT_DATE});
   argument.value_.date = date;
   return argument;
 }
 
 Arg Arg::Out(long* target) {
-  Arg argument;
-  argument.value_.vt = VT_BYREF | VT_I4;
+  Arg argument(VARTYPE{VT_BYREF | VT_I4});
   argument.value_.plVal = target;
   return argument;
 }
 
-Object::~Object() {
-  if (object_ != nullptr) object_->Release();
-}
-
-Object& Object::operator=(Object&& other) noexcept {
-  if (this != &other) {
-    if (object_ != nullptr) object_->Release();
-    object_ = other.object_;
-    other.object_ = nullptr;
+Variant Arg::ToVariant() const {
+  VARIANT value = value_;
+  if (value.vt == VT_BSTR) {
+    value.bstrVal = SysAllocStringLen(text_.data(), static_cast<UINT>(text_.size()));
+  } else if (value.vt == VT_DISPATCH && value.pdispVal != nullptr) {
+    value.pdispVal->AddRef();
   }
-  return *this;
+  return Variant(value);
 }
 
 // DISPPARAMS lists the arguments last first; a property change names its value.
 HRESULT Object::Invoke(const wchar_t* name, WORD flags, Args arguments, VARIANT* result) const {
-  if (object_ == nullptr) return E_POINTER;
+  if (!object_) return E_POINTER;
   std::wstring member_name(name);
   LPOLESTR names[] = {member_name.data()};
   DISPID member = DISPID_UNKNOWN;
-  HRESULT hr = object_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &member);
+  HRESULT hr = object_.Get()->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &member);
   if (FAILED(hr)) return hr;
+  std::vector<Variant> owned;
   std::vector<VARIANT> reversed;
   for (auto it = std::rbegin(arguments); it != std::rend(arguments); ++it) {
-    reversed.push_back(it->Get());
+    owned.push_back(it->ToVariant());
+    reversed.push_back(owned.back().Get());
   }
   DISPID put_id = DISPID_PROPERTYPUT;
   DISPPARAMS parameters = {reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
@@ -112,14 +90,10 @@ HRESULT Object::Invoke(const wchar_t* name, WORD flags, Args arguments, VARIANT*
     parameters.rgdispidNamedArgs = &put_id;
     parameters.cNamedArgs = 1;
   }
-  EXCEPINFO exception = {};
+  tunesafe::ExceptionInfo exception;
   UINT bad_argument = 0;
-  hr = object_->Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters, result,
-                       &exception, &bad_argument);
-  SysFreeString(exception.bstrSource);
-  SysFreeString(exception.bstrDescription);
-  SysFreeString(exception.bstrHelpFile);
-  return hr;
+  return object_.Get()->Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters, result,
+                               exception.Put(), &bad_argument);
 }
 
 HRESULT Object::Get(const wchar_t* name, Variant* result, Args arguments) const {
@@ -170,19 +144,19 @@ double Object::Date(const wchar_t* name) const {
 }
 
 Object ObjectOf(const Variant& value) {
-  if (value.Get().vt != VT_DISPATCH || value.Get().pdispVal == nullptr) return Object();
-  value.Get().pdispVal->AddRef();
-  return Object(value.Get().pdispVal);
+  if (value.Get().vt != VT_DISPATCH) return Object();
+  return Object(tunesafe::DispatchOf(value.Get()));
 }
 
 Object StartITunes(HRESULT* result) {
   CLSID itunes = {};
   *result = CLSIDFromProgID(L"iTunes.Application", &itunes);
   if (FAILED(*result)) return Object();
-  IDispatch* application = nullptr;
+  tunesafe::ComPtr<IDispatch> application;
   *result = CoCreateInstance(itunes, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
-                             reinterpret_cast<void**>(&application));
-  return Object(SUCCEEDED(*result) ? application : nullptr);
+                             reinterpret_cast<void**>(application.Put()));
+  if (FAILED(*result)) application.Reset();
+  return Object(std::move(application));
 }
 
 }  // namespace itunes_test

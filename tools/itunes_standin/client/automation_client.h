@@ -8,31 +8,20 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
+
+#include "platform/win32/com_owners.h"
 
 namespace itunes_test {
 
-// Owns a VARIANT.
-class Variant {
- public:
-  Variant() { VariantInit(&value_); }
-  ~Variant() { VariantClear(&value_); }
-  Variant(const Variant& other);
-  Variant& operator=(const Variant&) = delete;
-
-  VARIANT* Put() {
-    VariantClear(&value_);
-    return &value_;
-  }
-  const VARIANT& Get() const { return value_; }
-
- protected:
-  VARIANT value_;
-};
+using tunesafe::Variant;
 
 class Object;
 
-// One argument of a call, in the order the caller writes them.
-class Arg : public Variant {
+// One argument of a call, in the order the caller writes them: a plain value that becomes a
+// VARIANT of its own for each call. An object argument is borrowed: the caller holds it during
+// the call.
+class Arg {
  public:
   Arg(const wchar_t* text);       // NOLINT: arguments are written as plain values
   Arg(const std::wstring& text);  // NOLINT
@@ -45,25 +34,26 @@ class Arg : public Variant {
   // An [out] argument that the call writes into `*target` (VT_BYREF | VT_I4).
   static Arg Out(long* target);
 
+  // The argument as a call takes it: a text as a BSTR, an object with a reference of its own.
+  Variant ToVariant() const;
+
  private:
-  Arg() = default;
+  explicit Arg(VARTYPE type) { value_.vt = type; }
+
+  VARIANT value_{};    // all but a text's characters
+  std::wstring text_;  // for VT_BSTR
 };
 
 using Args = std::initializer_list<Arg>;
 
-// Owns one reference to an automation object; may be the null object.
+// One reference to an automation object (may be the null object), with late-bound calls on it.
 class Object {
  public:
   Object() = default;
-  explicit Object(IDispatch* owned) : object_(owned) {}
-  ~Object();
-  Object(Object&& other) noexcept : object_(other.object_) { other.object_ = nullptr; }
-  Object& operator=(Object&& other) noexcept;
-  Object(const Object&) = delete;
-  Object& operator=(const Object&) = delete;
+  explicit Object(tunesafe::ComPtr<IDispatch> owned) : object_(std::move(owned)) {}
 
-  IDispatch* Get() const { return object_; }
-  bool IsNull() const { return object_ == nullptr; }
+  IDispatch* Get() const { return object_.Get(); }
+  bool IsNull() const { return !object_; }
 
   // Property reads and method calls; the answer of the member goes into `result`.
   HRESULT Get(const wchar_t* name, Variant* result, Args arguments = {}) const;
@@ -82,7 +72,7 @@ class Object {
  private:
   HRESULT Invoke(const wchar_t* name, WORD flags, Args arguments, VARIANT* result) const;
 
-  IDispatch* object_ = nullptr;
+  tunesafe::ComPtr<IDispatch> object_;
 };
 
 // The object held by `value`, with a reference of its own; the null object for another type.

@@ -1,4 +1,4 @@
-#include "platform/win32/handle.h"
+#include "platform/win32/unique_any.h"
 
 #include <atomic>
 
@@ -10,7 +10,7 @@
 
 namespace tunesafe {
 namespace {
-// Atomic so that a test helper thread opening a handle cannot spoil the count.
+// Atomic so that a helper thread opening a handle cannot spoil the count.
 std::atomic<int> live_handles{0};
 }  // namespace
 
