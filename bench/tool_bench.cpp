@@ -142,9 +142,8 @@ void Lookups() {
     file.device = libinsert::DevicePath{L"Q:\\bench_db", WideFromUtf8(below)};
     itdb::Track track;
     libinsert::Lookup found = libinsert::Lookup::kNoDatabase;
-    times.push_back(tunesafe::bench::BestOf(1, [&] {
-      found = libinsert::FindDeviceTrack(file, store, &track);
-    }));
+    times.push_back(tunesafe::bench::BestOf(
+        1, [&] { found = libinsert::FindDeviceTrack(file, store, &track); }));
     if (found != libinsert::Lookup::kFound || track.persistent_id != 0x1000000 + n) {
       std::fprintf(stderr, "tool_bench: track %u not found\n", n);
       std::exit(1);

@@ -314,19 +314,19 @@ int RestorePlaylists(const std::string& scan_root, std::chrono::milliseconds con
   }
   const LocalStore store = LocalStore::OfUser();
   itdb::Database database;
-  if (!ReadDeviceDatabase(device->root, store, &database)) return kToolExitAdded;  // none to restore
+  // A device without a database has nothing to restore.
+  if (!ReadDeviceDatabase(device->root, store, &database)) return kToolExitAdded;
   std::vector<IpodPlaylist> wanted = PlaylistsToRestore(database);
   if (!store.Usable()) return kToolExitRecordNotWritten;
   // The database moves into the thread, which may outlive this call when iTunes never answers;
   // the entries point into its tracks, whose storage moves along.
   auto shared = std::make_shared<std::pair<itdb::Database, std::vector<IpodPlaylist>>>(
       std::move(database), std::move(wanted));
-  return RunWithITunes(connect_limit, kPlaylistsWorkLimit,
-                       [shared, root = device->root, store](IDispatch* application,
-                                                            const SessionSignals& signals) {
-                         return Restore(application, signals, shared->first, root, shared->second,
-                                        store);
-                       });
+  return RunWithITunes(
+      connect_limit, kPlaylistsWorkLimit,
+      [shared, root = device->root, store](IDispatch* application, const SessionSignals& signals) {
+        return Restore(application, signals, shared->first, root, shared->second, store);
+      });
 }
 
 }  // namespace libinsert
