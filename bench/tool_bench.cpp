@@ -131,18 +131,19 @@ void ToolOverhead() {
 }
 
 void Lookups() {
-  const std::wstring data_folder = L"R:\\bench_db\\appdata\\Tunesafe";
+  const libinsert::LocalStore store(L"R:\\bench_db\\appdata\\Tunesafe");
   std::vector<double> times;
   for (std::uint32_t i = 0; i < 200; ++i) {
     const std::uint32_t n = i * 197 % kDatabaseTracks;
     const std::string below = n < kFiles
                                   ? FileName(static_cast<int>(n))
                                   : "iPod_Control\\Music\\F99\\X" + std::to_string(n) + ".mp3";
+    libinsert::FileInHand file;
+    file.device = libinsert::DevicePath{L"Q:\\bench_db", WideFromUtf8(below)};
     itdb::Track track;
     libinsert::Lookup found = libinsert::Lookup::kNoDatabase;
-    times.push_back(tunesafe::bench::BestOf(1, [&] {
-      found = libinsert::FindDeviceTrack(L"Q:\\bench_db", WideFromUtf8(below), data_folder, &track);
-    }));
+    times.push_back(tunesafe::bench::BestOf(
+        1, [&] { found = libinsert::FindDeviceTrack(file, store, &track); }));
     if (found != libinsert::Lookup::kFound || track.persistent_id != 0x1000000 + n) {
       std::fprintf(stderr, "tool_bench: track %u not found\n", n);
       std::exit(1);

@@ -6,7 +6,7 @@
 
 #include "itdb/artwork_db.h"
 #include "itdb/image_file.h"
-#include "libinsert/local_data.h"
+#include "libinsert/file_access.h"
 
 namespace libinsert {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "itdb/track_index.h"
 #include "libinsert/device_path.h"
-#include "libinsert/local_data.h"
+#include "libinsert/file_access.h"
 #include "libinsert/wide_text.h"
 
 namespace libinsert {
@@ -47,7 +47,8 @@ const char* HistoryResultText(itdb::HistoryResult result) {
 }
 
 // Reads the database and applies its history file. `bytes` keeps the database file's bytes.
-bool ReadFiles(const DatabaseFiles& files, itdb::Database* database, std::string* bytes) {
+bool ReadFiles(const DatabaseFiles& files, const LocalStore& store, itdb::Database* database,
+               std::string* bytes) {
   std::optional<std::string> read = ReadWholeFile(files.database);
   if (!read) return false;
   *bytes = std::move(*read);
@@ -63,7 +64,7 @@ bool ReadFiles(const DatabaseFiles& files, itdb::Database* database, std::string
         play_counts ? itdb::ApplyPlayCounts(data, counts->size(), database)
                     : itdb::ApplyShuffleStats(data, counts->size(), database);
     if (result != itdb::HistoryResult::kApplied) {
-      AppendToLog(history + L": " + WideFromUtf8(HistoryResultText(result)));
+      store.Log(history + L": " + WideFromUtf8(HistoryResultText(result)));
     }
   }
   return true;
@@ -159,6 +160,16 @@ bool SameSource(const IndexHeader& a, const IndexHeader& b) {
          a.counts_sample == b.counts_sample;
 }
 
+// The name in the store of the index of the device at `root`: one per device, whichever way its
+// root is written.
+std::wstring IndexName(const std::wstring& root) {
+  const std::wstring folded = FoldAscii(root);
+  wchar_t name[40];
+  swprintf(name, 40, L"index-%016llx.bin",
+           static_cast<unsigned long long>(Fnv(folded.data(), folded.size() * sizeof(wchar_t))));
+  return name;
+}
+
 // The index part of an open cache file: its bytes from `start` on.
 class IndexFileSource : public itdb::ByteSource {
  public:
@@ -234,35 +245,28 @@ std::optional<Lookup> FindInCache(const std::wstring& cache, const IndexHeader& 
 
 }  // namespace
 
-bool ReadDeviceDatabase(const std::wstring& root, itdb::Database* database) {
+bool ReadDeviceDatabase(const std::wstring& root, const LocalStore& store,
+                        itdb::Database* database) {
   std::string bytes;
-  if (!ReadFiles(FilesOf(root), database, &bytes)) return false;
+  if (!ReadFiles(FilesOf(root), store, database, &bytes)) return false;
   AddOnTheGoPlaylists(root, database);
   return true;
 }
 
-std::wstring IndexPath(const std::wstring& root, const std::wstring& data_folder) {
-  const std::wstring folded = FoldAscii(root);
-  wchar_t name[40];
-  swprintf(name, 40, L"\\index-%016llx.bin",
-           static_cast<unsigned long long>(Fnv(folded.data(), folded.size() * sizeof(wchar_t))));
-  return data_folder + name;
-}
-
-Lookup FindDeviceTrack(const std::wstring& root, const std::wstring& path_below_root,
-                       const std::wstring& data_folder, itdb::Track* track) {
-  const DatabaseFiles files = FilesOf(root);
+Lookup FindDeviceTrack(const FileInHand& file, const LocalStore& store, itdb::Track* track) {
+  if (!file.device) return Lookup::kNoDatabase;
+  const DatabaseFiles files = FilesOf(file.device->root);
   const std::optional<FileStamp> database_stamp = StampOf(files.database);
   if (!database_stamp) return Lookup::kNoDatabase;
   const std::wstring& history = HistoryFileOf(files);
   IndexHeader header = HeaderFor(*database_stamp, StampOf(history));
   header.database_sample = SampleOf(files.database);
   header.counts_sample = WholeHashOf(history);
-  const std::u16string below = Utf16(path_below_root);
-  const std::wstring cache = data_folder.empty() ? std::wstring() : IndexPath(root, data_folder);
-  if (!cache.empty()) {
+  const std::u16string below = Utf16(file.device->below_root);
+  const std::wstring index_name = IndexName(file.device->root);
+  if (store.Usable()) {
     if (const std::optional<Lookup> cached =
-            FindInCache(cache, header, files.database, below, track)) {
+            FindInCache(store.PathOf(index_name), header, files.database, below, track)) {
       return *cached;
     }
   }
@@ -270,13 +274,13 @@ Lookup FindDeviceTrack(const std::wstring& root, const std::wstring& path_below_
   // An unusable database is indexed as an empty one, so that it is not read again per file.
   itdb::Database database;
   std::string bytes;
-  if (!ReadFiles(files, &database, &bytes)) database = itdb::Database();
+  if (!ReadFiles(files, store, &database, &bytes)) database = itdb::Database();
   const std::string index = itdb::BuildTrackIndex(database, &bytes);
-  if (!cache.empty()) {
+  if (store.Usable()) {
     header.index_checksum = Fnv(index.data(), index.size());
     std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
     bytes += index;
-    WriteFileAtomically(cache, bytes);  // a cache that cannot be written is only slower
+    store.Write(index_name, bytes);  // a cache that cannot be written is only slower
   }
   itdb::MemoryByteSource source(index);
   return itdb::FindTrack(source, below, track) ? Lookup::kFound : Lookup::kNotListed;

@@ -7,24 +7,25 @@
 #include <string>
 
 #include "itdb/itunes_db.h"
+#include "libinsert/file_in_hand.h"
+#include "libinsert/local_store.h"
 
 namespace libinsert {
 
 // Reads the whole database of the device at `root` ("E:"), play counts applied. False when
-// there is none or it is unusable; a damaged one gives what could be read.
-bool ReadDeviceDatabase(const std::wstring& root, itdb::Database* database);
+// there is none or it is unusable; a damaged one gives what could be read. What could not be
+// used of the history file goes to the store's log.
+bool ReadDeviceDatabase(const std::wstring& root, const LocalStore& store,
+                        itdb::Database* database);
 
 // kNotListed also when the database is unusable: the file then has no metadata either way.
+// kNoDatabase also for a file on no device.
 enum class Lookup { kFound, kNotListed, kNoDatabase };
 
-// Finds the track of the file at `path_below_root` on the device at `root`. The index lives in
-// `data_folder` (none when it is empty: the database is then read each time), keyed by the
-// database's and Play Counts' sizes and write times; a stale or damaged index is built again
-// and replaced atomically.
-Lookup FindDeviceTrack(const std::wstring& root, const std::wstring& path_below_root,
-                       const std::wstring& data_folder, itdb::Track* track);
-
-// Where the index of the device at `root` is kept (tests damage it).
-std::wstring IndexPath(const std::wstring& root, const std::wstring& data_folder);
+// Finds the database's track of the file in hand by its path below its device's root. The
+// index of each device lives in the store (none when it is not Usable: the database is then
+// read each time), keyed by the database's and Play Counts' sizes and write times; a stale or
+// damaged index is built again and replaced atomically.
+Lookup FindDeviceTrack(const FileInHand& file, const LocalStore& store, itdb::Track* track);
 
 }  // namespace libinsert

@@ -28,13 +28,6 @@ std::optional<DevicePath> SplitDevicePath(const std::wstring& full_path) {
   return std::nullopt;
 }
 
-bool IsBelow(const std::wstring& path, const std::wstring& root) {
-  if (path.size() <= root.size() + 1) return false;
-  const wchar_t separator = path[root.size()];
-  return (separator == L'\\' || separator == L'/') &&
-         FoldAscii(path.substr(0, root.size())) == FoldAscii(root);
-}
-
 std::wstring FileName(const std::wstring& path) {
   const size_t slash = path.find_last_of(L"\\/:");
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
@@ -46,13 +39,6 @@ std::wstring BaseName(const std::wstring& path) {
   const size_t dot = name.rfind(L'.');
   if (dot != std::wstring::npos && dot > 0) name.resize(dot);
   return name;
-}
-
-std::wstring ExtendedLengthPath(const std::wstring& full_path) {
-  constexpr size_t kShortLimit = 260;  // MAX_PATH
-  if (full_path.size() < kShortLimit || full_path.rfind(L"\\\\?\\", 0) == 0) return full_path;
-  if (full_path.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full_path.substr(2);
-  return L"\\\\?\\" + full_path;
 }
 
 }  // namespace libinsert

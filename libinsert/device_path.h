@@ -15,19 +15,11 @@ struct DevicePath {
 // Splits a full path at its first folder named "iPod_Control". Nothing when there is none.
 std::optional<DevicePath> SplitDevicePath(const std::wstring& full_path);
 
-// True when `path` names something below `root` ("E:\iPod_Control\x" below "E:"), letters
-// compared without case.
-bool IsBelow(const std::wstring& path, const std::wstring& root);
-
 // The file name without its folder: "ABCD.mp3" of "E:\iPod_Control\F00\ABCD.mp3".
 std::wstring FileName(const std::wstring& path);
 
 // The file name without its folder and extension: "ABCD" of "E:\iPod_Control\F00\ABCD.mp3".
 std::wstring BaseName(const std::wstring& path);
-
-// The form of a full path that the file functions take at any length: "\\?\" before a path
-// of MAX_PATH characters or more ("\\?\UNC\" for a network path); shorter paths as they are.
-std::wstring ExtendedLengthPath(const std::wstring& full_path);
 
 // Letters A to Z folded to lower case; other characters stay.
 std::wstring FoldAscii(std::wstring text);

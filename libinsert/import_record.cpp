@@ -1,9 +1,5 @@
 #include "libinsert/import_record.h"
 
-#include <windows.h>
-
-#include "libinsert/device_path.h"
-#include "libinsert/local_data.h"
 #include "libinsert/wide_text.h"
 
 namespace libinsert {
@@ -111,15 +107,12 @@ std::optional<ImportEntry> ParseEntry(const std::string& key, const std::string&
   return entry;
 }
 
-std::wstring Sharded(const std::wstring& folder, const std::string& hash) {
+// The name of an entry in the store: "<folder>\<first two hex digits>\<16 hex digits>".
+std::wstring Sharded(const wchar_t* folder, const std::string& hash) {
   // 256 shard folders keep each folder small: looking up a missing name in a folder of tens of
   // thousands of entries is slow where names are matched without case by a scan.
-  return folder + L"\\" + std::wstring(hash.begin(), hash.begin() + 2) + L"\\" +
+  return std::wstring(folder) + L"\\" + std::wstring(hash.begin(), hash.begin() + 2) + L"\\" +
          std::wstring(hash.begin(), hash.end());
-}
-
-bool WriteEntryFile(const std::wstring& path, const std::string& text) {
-  return MakeFolders(path.substr(0, path.find_last_of(L'\\'))) && WriteFileAtomically(path, text);
 }
 
 }  // namespace
@@ -129,65 +122,35 @@ RestoredHistory HistoryOf(const itdb::Track& track) {
                          track.last_skipped};
 }
 
-std::string KeyOfPersistentId(std::uint64_t ipod_persistent_id) {
-  return "pid " + Hex16(ipod_persistent_id);
+ImportRecord::ImportRecord(LocalStore store) : store_(std::move(store)) {}
+
+std::wstring ImportRecord::EntryName(const std::string& key) const {
+  return Sharded(L"imported", Hex16(Fnv(key)));
 }
 
-std::string KeyOfLocation(const std::wstring& path_below_root, unsigned long long size) {
-  return "loc " + std::to_string(size) + " " + Utf8(FoldAscii(path_below_root));
-}
-
-std::wstring PathOfLocation(const std::u16string& location) {
-  std::wstring path = Wide(location);
-  for (wchar_t& c : path) {
-    if (c == L':') c = L'\\';
-  }
-  while (!path.empty() && path.front() == L'\\') path.erase(0, 1);
-  return path;
-}
-
-std::string KeyOfIpodTrack(const itdb::Track& track) {
-  if (track.persistent_id != 0) return KeyOfPersistentId(track.persistent_id);
-  return KeyOfLocation(PathOfLocation(track.location), track.size);
-}
-
-ImportRecord::ImportRecord(std::wstring folder) : folder_(std::move(folder)) {}
-
-std::wstring ImportRecord::EntryPath(const std::string& key) const {
-  return Sharded(folder_ + L"\\imported", Hex16(Fnv(key)));
-}
-
-std::wstring ImportRecord::ClaimPath(std::uint64_t itunes_id) const {
-  return Sharded(folder_ + L"\\claimed", Hex16(itunes_id));
+std::wstring ImportRecord::ClaimName(std::uint64_t itunes_id) const {
+  return Sharded(L"claimed", Hex16(itunes_id));
 }
 
 std::optional<ImportEntry> ImportRecord::Find(const std::string& key) const {
-  if (folder_.empty()) return std::nullopt;
-  const std::optional<std::string> text = ReadWholeFile(EntryPath(key));
+  const std::optional<std::string> text = store_.Read(EntryName(key));
   if (!text) return std::nullopt;
   return ParseEntry(key, *text);
 }
 
 bool ImportRecord::Store(const std::string& key, const ImportEntry& entry) const {
-  if (folder_.empty()) return false;
   // The claim first: an entry is never there without the claim that keeps its track from
   // being taken for another iPod track.
-  if (entry.itunes_id != 0 && !WriteEntryFile(ClaimPath(entry.itunes_id), key + "\n")) {
+  if (entry.itunes_id != 0 && !store_.Write(ClaimName(entry.itunes_id), key + "\n")) {
     return false;
   }
-  return WriteEntryFile(EntryPath(key), EntryText(key, entry));
+  return store_.Write(EntryName(key), EntryText(key, entry));
 }
 
-bool ImportRecord::Remove(const std::string& key) const {
-  if (folder_.empty()) return false;
-  const std::wstring path = EntryPath(key);
-  return DeleteFileW(path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND ||
-         GetLastError() == ERROR_PATH_NOT_FOUND;
-}
+bool ImportRecord::Remove(const std::string& key) const { return store_.Remove(EntryName(key)); }
 
 bool ImportRecord::ClaimedByOther(std::uint64_t itunes_id, const std::string& key) const {
-  if (folder_.empty()) return false;
-  const std::optional<std::string> owner = ReadWholeFile(ClaimPath(itunes_id));
+  const std::optional<std::string> owner = store_.Read(ClaimName(itunes_id));
   return owner && *owner != key + "\n";
 }
 

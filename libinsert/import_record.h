@@ -17,18 +17,10 @@
 #include <vector>
 
 #include "itdb/itunes_db.h"
+#include "libinsert/local_store.h"
+#include "libinsert/record_key.h"
 
 namespace libinsert {
-
-// The iPod track's key: its persistent id where the database has one, else its location and
-// size (the file's own path below the device's root and size when there is no database).
-std::string KeyOfPersistentId(std::uint64_t ipod_persistent_id);
-std::string KeyOfLocation(const std::wstring& path_below_root, unsigned long long size);
-std::string KeyOfIpodTrack(const itdb::Track& track);
-
-// The database's location ":iPod_Control:Music:F00:ABCD.mp3" as a path below the device's
-// root: "iPod_Control\Music\F00\ABCD.mp3".
-std::wstring PathOfLocation(const std::u16string& location);
 
 // The iPod's history as the tool last brought it into iTunes, so that a later backup of the
 // same iPod adds only what the iPod played since.
@@ -59,9 +51,9 @@ struct ImportEntry {
 
 class ImportRecord {
  public:
-  // The record in `folder` (the tool's data folder); an empty folder keeps no record, and every
-  // Store then fails.
-  explicit ImportRecord(std::wstring folder);
+  // The record in `store`; a store that is not Usable keeps no record, and every Store then
+  // fails.
+  explicit ImportRecord(LocalStore store);
 
   std::optional<ImportEntry> Find(const std::string& key) const;
   // Writes the entry and, when it names an iTunes track, that track's claim. False when either
@@ -74,13 +66,11 @@ class ImportRecord {
   // `key`'s.
   bool ClaimedByOther(std::uint64_t itunes_id, const std::string& key) const;
 
-  // Where the entry of `key` lives (tests damage it).
-  std::wstring EntryPath(const std::string& key) const;
-
  private:
-  std::wstring ClaimPath(std::uint64_t itunes_id) const;
+  std::wstring EntryName(const std::string& key) const;
+  std::wstring ClaimName(std::uint64_t itunes_id) const;
 
-  std::wstring folder_;
+  LocalStore store_;
 };
 
 }  // namespace libinsert

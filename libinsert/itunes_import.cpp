@@ -10,12 +10,12 @@
 #include "itdb/track_values.h"
 #include "libinsert/automation.h"
 #include "libinsert/device_database.h"
-#include "libinsert/device_path.h"
 #include "libinsert/dispatch.h"
+#include "libinsert/file_in_hand.h"
 #include "libinsert/import_record.h"
 #include "libinsert/itunes_session.h"
 #include "libinsert/library_tracks.h"
-#include "libinsert/local_data.h"
+#include "libinsert/local_store.h"
 #include "libinsert/restore_steps.h"
 #include "libinsert/wide_text.h"
 
@@ -25,70 +25,17 @@ namespace {
 using namespace tunesafe;
 
 // The file in hand and what the iPod's database says about it.
-struct FileToImport {
-  std::wstring path;  // full, with long names
-  unsigned long long size = 0;
-  std::wstring device_root;         // empty when the file is not on an iPod
+struct FileToImport : FileInHand {
   std::optional<itdb::Track> ipod;  // the database's track of the file
   std::string key;                  // its key in the import record
 };
 
-// A path of any length as the file functions take it, back in its plain form.
-std::wstring WithoutExtendedPrefix(const std::wstring& path) {
-  if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + path.substr(8);
-  if (path.rfind(L"\\\\?\\", 0) == 0) return path.substr(4);
-  return path;
-}
-
-// The path with every 8.3 alias in it expanded: a name outside the ANSI code page reaches the
-// tool by its alias, and iTunes and the database know it by its long name.
-std::wstring LongPathOf(const std::wstring& full) {
-  const std::wstring extended = ExtendedLengthPath(full);
-  const DWORD needed = GetLongPathNameW(extended.c_str(), nullptr, 0);
-  if (needed == 0) return full;
-  std::wstring long_path(needed, L'\0');
-  const DWORD length = GetLongPathNameW(extended.c_str(), long_path.data(), needed);
-  if (length == 0 || length >= needed) return full;
-  long_path.resize(length);
-  return WithoutExtendedPrefix(long_path);
-}
-
-// iTunes runs in its own process with its own current folder, so a relative path is made full
-// here. Empty when the path names no file.
-std::wstring FullPathOfFile(const std::string& path) {
-  if (path.empty()) return {};
-  const std::wstring wide = WideFromAnsi(path);
-  // Paths of any length: the first call tells the size the full path needs.
-  const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (needed == 0) return {};
-  std::wstring full(needed, L'\0');
-  const DWORD length = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
-  if (length == 0 || length >= needed) return {};
-  full.resize(length);
-  const DWORD attributes = GetFileAttributesW(ExtendedLengthPath(full).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return {};
-  }
-  return LongPathOf(full);
-}
-
-FileToImport Describe(const std::wstring& full_path, const std::wstring& data_folder) {
-  FileToImport file;
-  file.path = full_path;
-  if (const std::optional<FileStamp> stamp = StampOf(ExtendedLengthPath(full_path))) {
-    file.size = stamp->size;
-  }
-  std::wstring below = full_path;
-  if (const std::optional<DevicePath> device = SplitDevicePath(full_path)) {
-    file.device_root = device->root;
-    below = device->below_root;
-    itdb::Track track;
-    if (FindDeviceTrack(device->root, below, data_folder, &track) == Lookup::kFound) {
-      file.ipod = track;
-    }
-  }
-  file.key = file.ipod ? KeyOfIpodTrack(*file.ipod) : KeyOfLocation(below, file.size);
-  return file;
+FileToImport Describe(FileInHand file, const LocalStore& store) {
+  std::optional<itdb::Track> ipod;
+  itdb::Track track;
+  if (FindDeviceTrack(file, store, &track) == Lookup::kFound) ipod = track;
+  std::string key = ipod ? KeyOfIpodTrack(*ipod) : file.location_key;
+  return FileToImport{std::move(file), std::move(ipod), std::move(key)};
 }
 
 // Before AddFile nothing was sent: a lost connection means iTunes could not be reached.
@@ -100,13 +47,6 @@ int ExitBeforeAdd(const AutomationError& error) {
 // retry finds through the record what this try added.
 int ExitAfterAdd(const AutomationError& error) {
   return IsConnectionLost(error.Result()) ? kToolExitLostAfterAdd : kToolExitImportFailed;
-}
-
-// True when the track plays the file where it was added from: iTunes did not copy it into
-// its own folder, and the song would go with the iPod.
-bool PlaysFromDevice(const std::wstring& location, const FileToImport& file) {
-  if (!file.device_root.empty()) return IsBelow(location, file.device_root);
-  return FoldAscii(location) == FoldAscii(file.path);
 }
 
 // One import's conversation with iTunes.
@@ -142,7 +82,7 @@ class Importer {
       if (entry && entry->adding_size) {
         LostAdd lost;
         if (file_.ipod) lost.names.push_back(Wide(file_.ipod->title));
-        lost.names.push_back(BaseName(file_.path));
+        lost.names.push_back(file_.base_name);
         lost.size = *entry->adding_size;
         if (file_.ipod) lost.duration_ms = static_cast<long>(file_.ipod->length_ms);
         if (Object track = FindLostAdd(application_, library.Get(), lost, record_, file_.key)) {
@@ -187,7 +127,9 @@ class Importer {
       // the user added from the iPod before. It is the user's: kept, recorded, left as it is.
       const bool created = LibraryTrackCount(library) > tracks_before;
       const PersistentId id = PersistentIdOf(application_, track.Get());
-      if (PlaysFromDevice(GetText(track.Get(), L"Location"), file_)) {
+      // A track that plays the file where it lies would go with the iPod: iTunes did not copy
+      // it into its own folder.
+      if (PlaysInPlace(file_, GetText(track.Get(), L"Location"))) {
         if (!created) {
           return Store(ImportEntry{id, std::nullopt, {}, std::nullopt}) ? kToolExitAdded
                                                                         : kToolExitRecordNotWritten;
@@ -237,7 +179,7 @@ class Importer {
     if (steps.empty()) return kToolExitAdded;
     std::vector<std::string> pending;
     try {
-      const RestoreSource source{&*file_.ipod, FileName(file_.path), file_.device_root, {}};
+      const RestoreSource source{&*file_.ipod, file_.name, file_.device->root, {}};
       pending = RunRestoreSteps(track, source, steps,
                                 std::chrono::steady_clock::now() + timings_.lock_wait);
     } catch (const AutomationError& error) {
@@ -312,13 +254,13 @@ std::chrono::milliseconds AddTimeLimit(unsigned long long size, const ImportTimi
 }
 
 int ImportFile(const std::string& path, const ImportTimings& timings) {
-  const std::wstring full_path = FullPathOfFile(path);
-  if (full_path.empty()) return kToolExitNoSuchFile;
+  std::optional<FileInHand> in_hand = FileInHandOf(path);
+  if (!in_hand) return kToolExitNoSuchFile;
   // Without its record the tool cannot tell a file it added from a new one: nothing is sent.
-  const std::wstring data_folder = DataFolder();
-  if (data_folder.empty()) return kToolExitRecordNotWritten;
-  const FileToImport file = Describe(full_path, data_folder);
-  const ImportRecord record(data_folder);
+  const LocalStore store = LocalStore::OfUser();
+  if (!store.Usable()) return kToolExitRecordNotWritten;
+  const FileToImport file = Describe(std::move(*in_hand), store);
+  const ImportRecord record(store);
   const auto work_limit = AddTimeLimit(file.size, timings) + timings.lock_wait + timings.call_slack;
   // Copies: a thread given up on may outlive this call.
   return RunWithITunes(

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "libinsert/local_data.h"
 #include "libinsert/wide_text.h"
 
 namespace libinsert {
@@ -16,6 +15,8 @@ bool IsText(const Json& entry, const char* key) {
   return found != entry.end() && found->is_string();
 }
 
+constexpr wchar_t kRecordName[] = L"playlists.json";
+
 bool IsCurrentForm(const Json& entry) {
   return entry.is_object() && IsText(entry, "ipod") && IsText(entry, "source") &&
          IsText(entry, "name") && IsText(entry, "persistent_id");
@@ -23,10 +24,8 @@ bool IsCurrentForm(const Json& entry) {
 
 }  // namespace
 
-PlaylistRecord::PlaylistRecord(std::wstring folder) {
-  if (folder.empty()) return;
-  path_ = folder + L"\\playlists.json";
-  const std::optional<std::string> text = ReadWholeFile(path_);
+PlaylistRecord::PlaylistRecord(LocalStore store) : store_(std::move(store)) {
+  const std::optional<std::string> text = store_.Read(kRecordName);
   if (!text) return;
   const Json document = Json::parse(*text, nullptr, false);
   if (!document.is_object() || !document.contains("playlists") ||
@@ -65,10 +64,10 @@ bool PlaylistRecord::Store(const std::string& ipod, const std::string& source,
     }
   }
   if (!replaced) entries_.push_back(std::move(entry));
-  if (path_.empty()) return false;
+  if (!store_.Usable()) return false;
   const Json document = {{"version", 2}, {"playlists", entries_}};
-  return WriteFileAtomically(path_,
-                             document.dump(1, ' ', false, Json::error_handler_t::replace) + "\n");
+  return store_.Write(kRecordName,
+                      document.dump(1, ' ', false, Json::error_handler_t::replace) + "\n");
 }
 
 }  // namespace libinsert

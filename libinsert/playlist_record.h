@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "libinsert/local_store.h"
+
 namespace libinsert {
 
 struct MadePlaylist {
@@ -25,9 +27,9 @@ struct MadePlaylist {
 
 class PlaylistRecord {
  public:
-  // The record in `folder` (the tool's data folder); an empty folder keeps no record, and every
-  // Store then fails.
-  explicit PlaylistRecord(std::wstring folder);
+  // The record in `store`; a store that is not Usable keeps no record, and every Store then
+  // fails.
+  explicit PlaylistRecord(LocalStore store);
   ~PlaylistRecord();
   PlaylistRecord(const PlaylistRecord&) = delete;
   PlaylistRecord& operator=(const PlaylistRecord&) = delete;
@@ -38,7 +40,7 @@ class PlaylistRecord {
   bool Store(const std::string& ipod, const std::string& source, const MadePlaylist& made);
 
  private:
-  std::wstring path_;
+  LocalStore store_;
   std::vector<nlohmann::ordered_json> entries_;
 };
 

@@ -17,7 +17,7 @@
 #include "libinsert/import_record.h"
 #include "libinsert/itunes_session.h"
 #include "libinsert/library_tracks.h"
-#include "libinsert/local_data.h"
+#include "libinsert/local_store.h"
 #include "libinsert/playlist_record.h"
 #include "libinsert/restore_steps.h"
 #include "libinsert/wide_text.h"
@@ -271,19 +271,19 @@ bool CompletePending(const itdb::Database& database, const std::wstring& root,
 
 int Restore(IDispatch* application, const SessionSignals& signals, const itdb::Database& database,
             const std::wstring& root, const std::vector<IpodPlaylist>& wanted,
-            const std::wstring& data_folder) {
+            const LocalStore& store) {
   try {
     const Object library = GetObject(application, L"LibraryPlaylist");
     if (!library) return kToolExitNoITunes;
     signals.reached();
     const Object library_tracks = GetObject(library.Get(), L"Tracks");
     if (!library_tracks) return kToolExitImportFailed;
-    const ImportRecord record(data_folder);
+    const ImportRecord record(store);
     const LibraryIndex index(application, library_tracks.Get());
     const bool history_complete = CompletePending(database, root, index, record);
     const Object source = GetObject(application, L"LibrarySource");
     if (!source) return kToolExitImportFailed;
-    PlaylistRecord made(data_folder);
+    PlaylistRecord made(store);
     const IpodIdentity ipod = IdentityOf(database);
     for (const IpodPlaylist& playlist : wanted) {
       std::vector<PersistentId> entries;
@@ -312,21 +312,21 @@ int RestorePlaylists(const std::string& scan_root, std::chrono::milliseconds con
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     return kToolExitNoSuchFile;
   }
+  const LocalStore store = LocalStore::OfUser();
   itdb::Database database;
-  if (!ReadDeviceDatabase(device->root, &database)) return kToolExitAdded;  // nothing to restore
+  // A device without a database has nothing to restore.
+  if (!ReadDeviceDatabase(device->root, store, &database)) return kToolExitAdded;
   std::vector<IpodPlaylist> wanted = PlaylistsToRestore(database);
-  const std::wstring data_folder = DataFolder();
-  if (data_folder.empty()) return kToolExitRecordNotWritten;
+  if (!store.Usable()) return kToolExitRecordNotWritten;
   // The database moves into the thread, which may outlive this call when iTunes never answers;
   // the entries point into its tracks, whose storage moves along.
   auto shared = std::make_shared<std::pair<itdb::Database, std::vector<IpodPlaylist>>>(
       std::move(database), std::move(wanted));
-  return RunWithITunes(connect_limit, kPlaylistsWorkLimit,
-                       [shared, root = device->root, data_folder](IDispatch* application,
-                                                                  const SessionSignals& signals) {
-                         return Restore(application, signals, shared->first, root, shared->second,
-                                        data_folder);
-                       });
+  return RunWithITunes(
+      connect_limit, kPlaylistsWorkLimit,
+      [shared, root = device->root, store](IDispatch* application, const SessionSignals& signals) {
+        return Restore(application, signals, shared->first, root, shared->second, store);
+      });
 }
 
 }  // namespace libinsert

@@ -1,27 +1,6 @@
-#include "libinsert/local_data.h"
-
-#include "libinsert/wide_text.h"
-#include "platform/win32/com_owners.h"
-
-// clang-format off
-#include <windows.h>
-#include <shlobj.h>
-#include <knownfolders.h>
-// clang-format on
+#include "libinsert/file_access.h"
 
 namespace libinsert {
-namespace {
-
-std::wstring LocalAppData() {
-  wchar_t buffer[MAX_PATH];
-  const DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", buffer, MAX_PATH);
-  if (length > 0 && length < MAX_PATH) return std::wstring(buffer, length);
-  tunesafe::CoTaskMem<PWSTR> known;
-  if (FAILED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, known.Put()))) return {};
-  return known.Get();
-}
-
-}  // namespace
 
 bool MakeFolders(const std::wstring& folder) {
   if (folder.empty()) return false;
@@ -30,13 +9,6 @@ bool MakeFolders(const std::wstring& folder) {
   const size_t slash = folder.find_last_of(L"\\/");
   if (slash != std::wstring::npos && slash > 2) MakeFolders(folder.substr(0, slash));
   return CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
-}
-
-std::wstring DataFolder() {
-  const std::wstring base = LocalAppData();
-  if (base.empty()) return {};
-  const std::wstring folder = base + L"\\Tunesafe";
-  return MakeFolders(folder) ? folder : std::wstring();
 }
 
 std::optional<std::string> ReadWholeFile(const std::wstring& path) {
@@ -77,16 +49,14 @@ bool WriteFileAtomically(const std::wstring& path, const std::string& bytes) {
   return false;
 }
 
-void AppendToLog(const std::wstring& line) {
-  const std::wstring folder = DataFolder();
-  if (folder.empty()) return;
-  const FileHandle file(CreateFileW((folder + L"\\libinsert.log").c_str(), FILE_APPEND_DATA,
+bool AppendToFile(const std::wstring& path, const std::string& text) {
+  const FileHandle file(CreateFileW(path.c_str(), FILE_APPEND_DATA,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.IsValid()) return;
-  const std::string text = Utf8(line) + "\r\n";
+  if (!file.IsValid()) return false;
   DWORD written = 0;
-  WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  return WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+         written == text.size();
 }
 
 std::optional<FileStamp> StampOf(const std::wstring& path) {

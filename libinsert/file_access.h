@@ -1,5 +1,4 @@
-// The tool's own files in the user's local application data (%LOCALAPPDATA%\Tunesafe): the
-// database index cache, the record of imported tracks and of the playlists it made.
+// Reading and writing whole files, on the iPod and in the tool's own folders alike.
 #pragma once
 
 #include <windows.h>
@@ -14,11 +13,6 @@ namespace libinsert {
 // Owns a file handle from CreateFileW; closes it when it goes.
 using FileHandle = tunesafe::UniqueHandle;
 
-// %LOCALAPPDATA%\Tunesafe, created when missing. LOCALAPPDATA is read from the environment
-// first (tests give each scenario its own), then from the known folder. Empty when neither
-// gives a usable folder.
-std::wstring DataFolder();
-
 // Creates `folder` and the folders above it; true when it exists afterwards.
 bool MakeFolders(const std::wstring& folder);
 
@@ -31,9 +25,8 @@ std::optional<std::string> ReadWholeFile(const std::wstring& path);
 // on a busy disk): after a power cut the file may be empty, which its readers take as absent.
 bool WriteFileAtomically(const std::wstring& path, const std::string& bytes);
 
-// Adds a line to the tool's log, %LOCALAPPDATA%\Tunesafe\libinsert.log: what it could not use
-// of the iPod's files, for whoever looks into a restore. A log that cannot be written is left.
-void AppendToLog(const std::wstring& line);
+// Adds `text` at the end of the file, which is made when missing; false when it cannot be.
+bool AppendToFile(const std::wstring& path, const std::string& text);
 
 // The file's size and last write time; nothing when it does not exist.
 struct FileStamp {
