@@ -9,8 +9,8 @@
 #        itdb_make.exe [tracks]
 set -euo pipefail
 tracks=${7:-1000}
-# shellcheck source=../tests/chain/chain_lib.sh
-source "$(dirname "$0")/../tests/chain/chain_lib.sh"
+# shellcheck source=../scripts/lib/chain.sh
+source "$(dirname "$0")/../scripts/lib/chain.sh"
 chain_init "$@"
 export E2E_DEADLINE=120
 e2e_empty_drives
@@ -44,7 +44,7 @@ started=$(date +%s.%N)
 e2e_click_main "${E2E_START_BUTTON[@]}"
 chain_wait_quiet_run 0 "run"
 ended=$(date +%s.%N)
-chain_expect_rest_after_run
+e2e_expect_rest_after_run
 e2e_expect "tracks in the library" "$(chain_library_tracks | grep -c .)" "$tracks"
 e2e_expect "playlists" "$(chain_library_playlists | grep -c .)" 5
 e2e_click_main "${E2E_CLOSE_BUTTON[@]}"

@@ -10,8 +10,8 @@
 # Usage: program_scan.sh Tunesafe.exe libinsert.exe probe.exe artifacts media-files suffix
 set -euo pipefail
 files=$5 suffix=$6
-# shellcheck source=../tests/lib/harness.sh
-source "$(dirname "$0")/../tests/lib/harness.sh"
+# shellcheck source=../scripts/lib/harness.sh
+source "$(dirname "$0")/../scripts/lib/harness.sh"
 export E2E_WINEDEBUG=-all,+debugstr,+timestamp  # trace lines begin with the time in seconds
 e2e_init "$1" "$2" "$3" "$4"
 export E2E_DEADLINE=300  # a big device under Wine on a busy machine

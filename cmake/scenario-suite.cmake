@@ -1,5 +1,5 @@
 # Scenario suites: bash scripts that drive the real Tunesafe.exe under Xvfb + Wine through the
-# shared library tests/lib/harness.sh.
+# shared library scripts/lib/harness.sh.
 #
 # tunesafe_add_scenario_suite(LABEL PREFIX TOOL TIMEOUT [EXTRA target...])
 # registers every PREFIX*.sh of the calling folder (its *_lib.sh aside) as a test labelled

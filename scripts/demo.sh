@@ -36,9 +36,10 @@ cmake --build "$build_dir" --target Tunesafe libinsert itunes_standin itdb_make 
 
 # The demo's own prefix: a copy of the template with drive I: added while no server runs.
 export TUNESAFE_PREFIX="${TUNESAFE_CACHE:-$root/.cache}/demo-prefix"
-# The test harness: the display, the waits, the clicks and the points to click.
-# shellcheck source=../tests/lib/harness.sh
-source "$root/tests/lib/harness.sh"
+# The harness of the scenario tests: the display, the start, the clicks and the points to click,
+# the waits, the screenshots and the clean-up.
+# shellcheck source=lib/harness.sh
+source "$root/scripts/lib/harness.sh"
 demo_drive="$TUNESAFE_CACHE/demo-ipod"
 demo_library="$TUNESAFE_CACHE/demo-library"
 program_dir="$TUNESAFE_CACHE/demo-program"
@@ -152,8 +153,8 @@ demo_database() {
  "artwork": [{"id": 100, "song_id": "D000000000000002", "colour": "#E07020", "device": "classic"}]}
 EOF
   local out
-  out=$(wine "$build_dir/tools/itdb_make/itdb_make.exe" "Z:${demo_out//\//\\}\\database.json" \
-    "Z:${1//\//\\}" </dev/null 2>&1) || { echo "demo: itdb_make: $out" >&2; return 1; }
+  out=$(wine "$build_dir/tools/itdb_make/itdb_make.exe" "$(win_path "$demo_out/database.json")" \
+    "$(win_path "$1")" </dev/null 2>&1) || { echo "demo: itdb_make: $out" >&2; return 1; }
 }
 
 # What the library must hold for the database's tracks (file|name|artist|album|album_artist|
@@ -200,9 +201,10 @@ install_import_tool() {
   # The server register.sh started may have opened its desktop without a display (headless,
   # before Xvfb): the program would then get no window. The next start gets a fresh one.
   wineserver -k 2>/dev/null || true
-  export ITUNES_STANDIN_LIBRARY="Z:${demo_library//\//\\}"
-  export ITUNES_STANDIN_LOG="Z:${itunes_log//\//\\}"
-  export ITUNES_STANDIN_STATE="Z:${itunes_state//\//\\}"
+  ITUNES_STANDIN_LIBRARY=$(win_path "$demo_library")
+  ITUNES_STANDIN_LOG=$(win_path "$itunes_log")
+  ITUNES_STANDIN_STATE=$(win_path "$itunes_state")
+  export ITUNES_STANDIN_LIBRARY ITUNES_STANDIN_LOG ITUNES_STANDIN_STATE
   # iTunes' own manners at about their real pace: each add takes a while, a new track stays
   # locked for a while after it, and a call is refused as busy now and then.
   export ITUNES_STANDIN_ADD_MS=400 ITUNES_STANDIN_LOCKED_MS=600 ITUNES_STANDIN_BUSY=9
@@ -264,10 +266,6 @@ print_library() {
   return $ok
 }
 
-wait_for() {  # wait_for SECONDS DESCRIPTION COMMAND...
-  tunesafe_wait_until "$1" "${@:3}" || { echo "demo: no $2 within the time allowed" >&2; return 1; }
-}
-
 make_demo_prefix
 rm -rf "$program_dir" "$demo_library" "$demo_out"
 mkdir -p "$program_dir" "$demo_library" "$demo_out"
@@ -283,55 +281,32 @@ if [ $headless -eq 0 ]; then
   exit 0
 fi
 
-# Headless: a virtual display of its own, and the demo presses the buttons.
-display=${TUNESAFE_DISPLAY:-95}
-# A display that answers already belongs to someone else (a test run, another demo): its
-# windows and its pointer would take the demo's presses, so the demo takes the next free one.
-while DISPLAY=":$display" xdpyinfo >/dev/null 2>&1; do display=$((display + 1)); done
-program_pid=""
-# Every step may fail (the program may be gone already) and must not stop the next one: the
-# virtual display has to go in any case.
-cleanup() {
-  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
-  wineserver -k 2>/dev/null || true
-  if [ -n "${TUNESAFE_XVFB_PID:-}" ]; then tunesafe_stop_display "$display"; fi
-}
-trap cleanup EXIT
-tunesafe_start_display "$display"
-echo "demo: headless on virtual display :$display"
-
-trace="$demo_out/trace.log"
-(cd "$program_dir" && WINEDEBUG=-all,+debugstr,err+virtual exec wine Tunesafe.exe </dev/null >/dev/null 2>"$trace") &
-program_pid=$!
-traced() { grep -q "Tunesafe: $1" "$trace"; }
+# Headless: a virtual display of its own (a free one: another's windows and pointer would take
+# the presses), and the demo presses the buttons. The harness ends the program, the Wine server
+# and the display however the demo ends.
+e2e_open "$demo_out" "$demo_out" "$(e2e_free_display "${TUNESAFE_DISPLAY:-95}")"
+echo "demo: headless on virtual display :$E2E_DISPLAY"
+E2E_PROGRAM=$program_dir
+e2e_start
 # The first scan, unless the program ends before it: then its trace says why.
-scanned_or_gone() { traced "first activation done" || ! kill -0 "$program_pid"; }
-wait_for 60 "first scan" scanned_or_gone
-if ! traced "first activation done"; then
+scanned_or_gone() { e2e_trace_has "first activation done" || e2e_not_running; }
+E2E_DEADLINE=60 e2e_wait_for "first scan" scanned_or_gone
+if ! e2e_trace_has "first activation done"; then
   echo "demo: Tunesafe.exe ended before its first scan; its trace:" >&2
-  tail -n 20 "$trace" >&2
+  tail -n 20 "$E2E_WORK/trace.log" >&2
   exit 1
 fi
 
-window=$(xdotool search --onlyvisible --name '^音★箱$' | head -n 1)
-eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y of the main window
-click() { e2e_point_at $((X + $1)) $((Y + $2)) click 1; }
-
-click "${E2E_START_BUTTON[@]}"
-if ! wait_for 10 "start of the run" traced "backup"; then
-  echo "demo: the press of the start button started no run; the program's trace:" >&2
-  grep 'Tunesafe:' "$trace" >&2 || true
-  exit 1
-fi
+e2e_click_main "${E2E_START_BUTTON[@]}"
+E2E_DEADLINE=10 e2e_wait_for "start of the run" e2e_trace_has "backup"
 run_started=$SECONDS
 library_has_files() { [ -n "$(ls -A "$demo_library")" ]; }  # asked afresh at every poll
-wait_for 30 "first imported file" library_has_files
-e2e_screenshot_to "$demo_out/demo-during-run.png"
-wait_for 300 "end of the run" traced "backup ended"
+E2E_DEADLINE=30 e2e_wait_for "first imported file" library_has_files
+e2e_screenshot demo-during-run
+E2E_DEADLINE=300 e2e_wait_for "end of the run" e2e_trace_has "backup ended"
 echo "demo: the run took about $((SECONDS - run_started)) s"
-e2e_screenshot_to "$demo_out/demo-after-run.png"
-click "${E2E_CLOSE_BUTTON[@]}"  # "×"
-wait_for 30 "program exit" eval '! kill -0 '"$program_pid"
-program_pid=""
+e2e_screenshot demo-after-run
+e2e_click_main "${E2E_CLOSE_BUTTON[@]}"  # "×"
+e2e_wait_exit
 echo "demo: screenshots in $demo_out"
 print_library || { echo "demo: the library is not what the iPod held" >&2; exit 1; }

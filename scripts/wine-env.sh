@@ -27,8 +27,14 @@ tunesafe_empty_drives() {
   done
 }
 
+# win_path PATH: the absolute Unix path as Wine's programs name it, on drive Z: (/a/b ->
+# Z:\a\b).
+win_path() { printf 'Z:%s' "${1//\//\\}"; }
+
 # tunesafe_wait_until SECONDS COMMAND...: runs the command (output dropped) until it
-# succeeds; false when SECONDS pass first.
+# succeeds; false when SECONDS pass first. The one deadline poll of every script: the harness's
+# waits (e2e_wait_for and the rest) are made of it. The command runs in the caller's shell, so
+# it may set variables for the caller to read.
 tunesafe_wait_until() {
   local deadline=$((SECONDS + $1))
   shift

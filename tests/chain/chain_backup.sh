@@ -14,7 +14,7 @@ e2e_click_main "${E2E_START_BUTTON[@]}"
 run_started=$SECONDS
 e2e_wait_while_progressing "end of the run" chain_standin_log_lines e2e_runs_above 0
 run_seconds=$((SECONDS - run_started))
-chain_expect_rest_after_run
+e2e_expect_rest_after_run
 chain_expect_library
 chain_expect_standin ${#CHAIN_DEVICE[@]}
 # Each file was handed over by its own path, once, and the stand-in was asked for the files

@@ -35,7 +35,7 @@ for run in 0 1; do
   [ "$run" = 0 ] || e2e_refresh
   e2e_click_main "${E2E_START_BUTTON[@]}"
   chain_wait_quiet_run "$run" "run $((run + 1))"
-  chain_expect_rest_after_run
+  e2e_expect_rest_after_run
   chain_expect_lines "library after run $((run + 1))" "$(chain_library_tracks)" "$expected_tracks"
   e2e_expect "playlists after run $((run + 1))" "$(chain_library_playlists)" "Mine: F00/RF01.m4a"
 done

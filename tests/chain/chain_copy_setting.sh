@@ -34,7 +34,7 @@ for press in 1 2; do
   e2e_click_main "${E2E_START_BUTTON[@]}"
   e2e_expect_dialog "$CHAIN_COPY_SETTING"
   e2e_wait_for "end of run $press" e2e_runs_above $((press - 1))
-  chain_expect_rest_after_run
+  e2e_expect_rest_after_run
   e2e_expect "files handed over after press $press" "$(chain_tool_start_count)" "$press"
   e2e_expect "tracks in the library after press $press" "$(chain_library_tracks)" ""
 done
@@ -55,7 +55,7 @@ e2e_start
 e2e_wait_ready
 e2e_click_main "${E2E_START_BUTTON[@]}"
 chain_wait_quiet_run 0 "run with the setting on"
-chain_expect_rest_after_run
+e2e_expect_rest_after_run
 e2e_expect "first file asked of iTunes with the setting on" \
   "$(chain_standin_events AddFile | sed -n 3p)" "$first"
 chain_expect_lines "library" "$(chain_library_tracks)" \

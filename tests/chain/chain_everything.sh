@@ -53,7 +53,7 @@ e2e_wait_ready
 
 e2e_click_main "${E2E_START_BUTTON[@]}"
 chain_wait_quiet_run 0 "run"
-chain_expect_rest_after_run
+e2e_expect_rest_after_run
 
 # What the library holds beyond the history: each track's values that are set, by file.
 details() {

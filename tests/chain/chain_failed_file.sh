@@ -19,7 +19,7 @@ e2e_click_main "${E2E_START_BUTTON[@]}"
 e2e_wait_while_progressing "message box" chain_standin_log_lines e2e_probe_is dialog found 1
 e2e_expect_dialog "$CHAIN_UNREADABLE"
 e2e_wait_for "end of the run" e2e_runs_above 0
-chain_expect_rest_after_run
+e2e_expect_rest_after_run
 rows=${#CHAIN_DEVICE[@]}
 e2e_expect "tool starts" "$(chain_tool_start_count)" "$rows"
 e2e_expect "distinct paths handed over" "$(chain_tool_starts | sort -u | grep -c .)" "$rows"

@@ -30,7 +30,7 @@ e2e_probe end-tools 1
 e2e_expect "tools ended" "${PROBE[ended]-0}" 1
 e2e_expect_dialog "$CHAIN_UNREADABLE"
 e2e_wait_for "end of the first run" e2e_runs_above 0
-chain_expect_rest_after_run
+e2e_expect_rest_after_run
 # iTunes went on with the add after the tool had gone: the track is there, without history.
 chain_expect_lines "library after the first run" "$(chain_library_tracks)" \
   'F00/KA01.m4a|KA01|||||0|0|0||0|
@@ -39,7 +39,7 @@ F00/KA02.m4a|Other Song|||||0|0|0||2|'
 e2e_refresh
 e2e_click_main "${E2E_START_BUTTON[@]}"
 chain_wait_quiet_run 1 "second run"
-chain_expect_rest_after_run
+e2e_expect_rest_after_run
 e2e_expect "AddFile calls in both runs" "$(chain_standin_count AddFile)" 2
 chain_expect_lines "library after the second run" "$(chain_library_tracks)" \
   'F00/KA01.m4a|Slow Song|Kai||||0|80|4|2022-02-03T04:05:06|0|

@@ -1,90 +1,18 @@
 # shellcheck shell=bash
 # shellcheck disable=SC2034  # the constants are read by the scripts that source this file
-# Helpers of the whole-chain scenarios: Tunesafe.exe hands each file to the real libinsert.exe,
-# which adds it through COM to the stand-in iTunes (tools/itunes_standin) registered in the test
-# prefix: a local server that the first libinsert.exe starts and that outlives it, as iTunes.exe
-# does; the stand-in copies every added file into a library folder and logs each event. Its
-# settings (ITUNES_STANDIN_*) are those of the environment of the run that started it. Built on the test harness
-# (tests/lib/harness.sh).
+# What the whole-chain scenarios alone need: the device of the scenarios and its listings, the
+# stand-in's events, the program's tool starts and the scenarios' texts. The chain itself (the
+# stand-in registered, its library, the device's database, a run waited for) is
+# scripts/lib/chain.sh, which the benchmark shares.
 # A scenario is run as: <script> Tunesafe.exe libinsert.exe probe.exe <artifacts>
 # itunes_standin.exe itdb_make.exe and begins with `source chain_lib.sh; chain_init "$@"`.
-# shellcheck source=../lib/harness.sh
-source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../lib/harness.sh"
+# shellcheck source=../../scripts/lib/chain.sh
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/lib/chain.sh"
 
 CHAIN_NO_ITUNES="iTunes に接続できませんでした。iTunes がインストールされているか確認してください。"
 CHAIN_UNREADABLE="iPod本体から読み取れないデータが含まれていました。iTunesでバックアップ結果をご確認下さい。"
 CHAIN_COPY_SETTING="iTunes の設定で「ライブラリへの追加時にファイルを [iTunes Music] フォルダにコピーする」にチェックを入れてから、もう一度お試しください。"
 CHAIN_ALL_DONE="すべてのファイルをバックアップしました。もう一度バックアップするには「更新」を押してください。"
-CHAIN_REGISTERED=0
-CHAIN_APPDATA_SET=0
-
-chain_init() {
-  [ $# -ge 6 ] || { echo "usage: $0 Tunesafe.exe libinsert.exe probe.exe artifacts" \
-    "itunes_standin.exe itdb_make.exe" >&2; exit 2; }
-  CHAIN_STANDIN_EXE=$5
-  CHAIN_ITDB_MAKE=$6
-  e2e_init "$1" "$2" "$3" "$4"
-  # Wine's own record of every process the program starts, beside the program's trace lines.
-  export WINEDEBUG=-all,+debugstr,+process,err+virtual
-  trap chain_cleanup EXIT
-  # The stand-in's library folder, state file and log, read by every libinsert.exe the program
-  # starts.
-  CHAIN_LIBRARY="$E2E_WORK/library"
-  CHAIN_STANDIN_LOG="$E2E_WORK/itunes_standin.log"
-  CHAIN_STANDIN_STATE="$E2E_WORK/itunes_standin.json"
-  export ITUNES_STANDIN_LIBRARY="Z:${CHAIN_LIBRARY//\//\\}"
-  export ITUNES_STANDIN_LOG="Z:${CHAIN_STANDIN_LOG//\//\\}"
-  export ITUNES_STANDIN_STATE="Z:${CHAIN_STANDIN_STATE//\//\\}"
-  # libinsert.exe keeps its record of what it imported (and of its playlists, and the
-  # database's index) in the user's local application data: each scenario has a folder of its
-  # own.
-  CHAIN_APPDATA="$E2E_WORK/appdata"
-  mkdir -p "$CHAIN_LIBRARY" "$CHAIN_APPDATA"
-  chain_local_appdata "Z:${CHAIN_APPDATA//\//\\}" || e2e_fail "cannot set LOCALAPPDATA"
-  # A stand-in left registered by an aborted run must not answer before the test registers it.
-  chain_unregister
-  e2e_program_folder
-}
-
-# The registration lives in the prefix the other tests share: it goes again however the test
-# ends (unregister.sh ends a stand-in server still running), before e2e_cleanup stops the Wine
-# server.
-chain_cleanup() {
-  local code=$?
-  if [ "$CHAIN_REGISTERED" = 1 ]; then chain_unregister; fi
-  if [ "$CHAIN_APPDATA_SET" = 1 ]; then chain_local_appdata "$CHAIN_APPDATA_DEFAULT" || true; fi
-  e2e_cleanup
-  exit "$code"
-}
-
-# chain_local_appdata FOLDER: LOCALAPPDATA of every program started from now on. Wine sets it
-# at each process start from the prefix's "Volatile Environment" key, over the value the
-# process was given, so the key itself is changed. The server keeps the change while it runs
-# (e2e_init starts it persistent) and the next server starts with the prefix's own value
-# again; it is put back at the end all the same.
-chain_local_appdata() {
-  if [ -z "${CHAIN_APPDATA_DEFAULT:-}" ]; then
-    local profile
-    profile=$(wine reg query 'HKCU\Volatile Environment' /v USERPROFILE 2>/dev/null | tr -d '\r' |
-      sed -n 's/^ *USERPROFILE *REG_SZ *//p')
-    [ -n "$profile" ] || return 1
-    CHAIN_APPDATA_DEFAULT="$profile\AppData\Local"
-  fi
-  CHAIN_APPDATA_SET=1  # first, so a change that fails half-way is undone too
-  wine reg add 'HKCU\Volatile Environment' /v LOCALAPPDATA /d "$1" /f >/dev/null 2>&1 || return 1
-  [ "$1" != "$CHAIN_APPDATA_DEFAULT" ] || CHAIN_APPDATA_SET=0
-}
-
-chain_register() {
-  CHAIN_REGISTERED=1  # first, so a registration that fails half-way is undone too
-  "$e2e_root/tools/itunes_standin/register.sh" "$WINEPREFIX" "$CHAIN_STANDIN_EXE" >/dev/null ||
-    e2e_fail "the stand-in iTunes could not be registered"
-}
-
-chain_unregister() {
-  "$e2e_root/tools/itunes_standin/unregister.sh" "$WINEPREFIX" >/dev/null
-  CHAIN_REGISTERED=0
-}
 
 # The device of the scenarios: 20 media files of every kind the program lists, in nested and
 # hidden folders, nine with Japanese names (ソ and 表 end in the byte of "\"), each with content
@@ -161,8 +89,6 @@ chain_standin_events() {
   [ -f "$CHAIN_STANDIN_LOG" ] || return 0
   tr -d '\r' <"$CHAIN_STANDIN_LOG" | sed -n "s/^$1\t//p"
 }
-# chain_standin_log_lines: how many calls the stand-in has logged: a run that moves logs more.
-chain_standin_log_lines() { if [ -f "$CHAIN_STANDIN_LOG" ]; then wc -l <"$CHAIN_STANDIN_LOG"; else echo 0; fi; }
 chain_standin_count() { chain_standin_events "$1" | grep -c . || true; }
 chain_standin_has() { [ "$(chain_standin_count "$1")" -gt 0 ]; }
 
@@ -216,38 +142,6 @@ chain_windows_path() {
   printf 'Q:\\iPod_Control\\%s' "$path"
 }
 
-# chain_wait_quiet_run N WHAT: waits until more than N runs have ended; a message box shown
-# meanwhile fails the scenario at once with its text.
-chain_wait_quiet_run() {
-  e2e_wait_while_progressing "$2" chain_standin_log_lines chain_run_ended_or_dialog "$1"
-  e2e_runs_above "$1" || e2e_fail "message box during the $2: ${PROBE[text]-}"
-}
-chain_run_ended_or_dialog() {
-  e2e_runs_above "$1" && return 0
-  e2e_probe dialog
-  [ "${PROBE[found]-0}" = 1 ]
-}
-
-# chain_expect_rest_after_run: the run is over: no message box, the progress window hidden,
-# the main window back.
-chain_expect_rest_after_run() {
-  e2e_probe dialog
-  e2e_expect "message box after the run" "${PROBE[found]}" 0
-  e2e_probe progress
-  e2e_expect "progress window after the run" "${PROBE[visible]}" 0
-  e2e_probe main
-  e2e_expect "main window after the run" "${PROBE[visible]}" 1
-}
-
-# chain_database DESCRIPTION: the device's music database (iPod_Control\iTunes) laid out by
-# itdb_make from the JSON description (see tools/itdb_make/itdb_make.cpp).
-chain_database() {
-  local description="$E2E_WORK/database.json" out
-  printf '%s\n' "$1" >"$description"
-  out=$(wine "$CHAIN_ITDB_MAKE" "Z:${description//\//\\}" 'Q:\iPod_Control\iTunes' \
-    </dev/null 2>&1) || e2e_fail "itdb_make: $out"
-}
-
 # chain_mp3 FILE TITLE ARTIST ALBUM: a device file (relative to iPod_Control) that is an mp3 with
 # an ID3v2.3 tag of its own (UTF-16 texts), then a few bytes of its own content.
 chain_mp3() {
@@ -263,15 +157,6 @@ os.makedirs(os.path.dirname(path), exist_ok=True)
 with open(path, "wb") as f:
     f.write(b"ID3\x03\x00\x00" + size + frames + b"mp3 " + path.encode())
 EOF
-}
-
-# What the stand-in's library file holds (tools/itunes_standin/library_view.py): its tracks,
-# one a line sorted by file, or its playlists in order.
-chain_library_tracks() {
-  python3 "$e2e_root/tools/itunes_standin/library_view.py" tracks "$CHAIN_STANDIN_STATE"
-}
-chain_library_playlists() {
-  python3 "$e2e_root/tools/itunes_standin/library_view.py" playlists "$CHAIN_STANDIN_STATE"
 }
 
 # chain_expect_lines LABEL ACTUAL EXPECTED: multi-line texts equal, or a diff.

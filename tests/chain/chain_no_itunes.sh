@@ -12,7 +12,7 @@ e2e_wait_ready
 e2e_click_main "${E2E_START_BUTTON[@]}"
 e2e_expect_dialog "$CHAIN_NO_ITUNES"
 e2e_wait_for "end of the first run" e2e_runs_above 0
-chain_expect_rest_after_run
+e2e_expect_rest_after_run
 e2e_expect "tool starts without iTunes" "$(chain_tool_start_count)" 1
 e2e_expect "playlists calls after the stop" "$(chain_playlists_call_count)" 0
 first=$(chain_tool_starts)
@@ -22,7 +22,7 @@ e2e_expect "files in the library without iTunes" "$(chain_library_listing)" ""
 chain_register
 e2e_click_main "${E2E_START_BUTTON[@]}"
 e2e_wait_while_progressing "end of the second run" chain_standin_log_lines e2e_runs_above 1
-chain_expect_rest_after_run
+e2e_expect_rest_after_run
 e2e_expect "first file of the resumed run" "$(chain_standin_events AddFile | head -n 1)" "$first"
 e2e_expect "tool starts in both runs" "$(chain_tool_start_count)" $((${#CHAIN_DEVICE[@]} + 1))
 chain_expect_library

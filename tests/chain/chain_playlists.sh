@@ -60,7 +60,7 @@ e2e_click_main "${E2E_START_BUTTON[@]}"
 e2e_wait_for "first file asked of iTunes" chain_standin_has AddFile
 e2e_click_progress "${E2E_PROGRESS_CLOSE[@]}"
 chain_wait_quiet_run 0 "cancelled run"
-chain_expect_rest_after_run
+e2e_expect_rest_after_run
 handed=$(chain_tool_start_count)
 [ "$handed" -lt 5 ] || e2e_fail "the cancelled run handed over all $handed files"
 e2e_expect "playlists calls after a cancel" "$(chain_playlists_call_count)" 0
@@ -78,7 +78,7 @@ Drive: F01/CCCC.mp3 F00/AAAA.m4a F01/CCCC.mp3 F00/BBBB.m4a
 On-The-Go 1: F00/BBBB.m4a F01/DDDD.m4a'
 e2e_click_main "${E2E_START_BUTTON[@]}"
 chain_wait_quiet_run 1 "completing run"
-chain_expect_rest_after_run
+e2e_expect_rest_after_run
 e2e_expect "files handed over in both runs" "$(chain_tool_starts | sort -u | grep -c .)" 5
 e2e_expect "playlists calls" "$(chain_playlists_call_count)" 1
 chain_expect_lines "playlists after the completing run" "$(chain_library_playlists)" \
@@ -88,7 +88,7 @@ e2e_expect "tracks in the library" "$(chain_library_tracks | grep -c .)" 6
 e2e_refresh
 e2e_click_main "${E2E_START_BUTTON[@]}"
 chain_wait_quiet_run 2 "second complete run"
-chain_expect_rest_after_run
+e2e_expect_rest_after_run
 e2e_expect "playlists calls" "$(chain_playlists_call_count)" 2
 chain_expect_lines "playlists after the second complete run" "$(chain_library_playlists)" \
   "$expected_playlists"

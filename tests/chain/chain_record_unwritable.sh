@@ -25,7 +25,7 @@ e2e_wait_ready
 e2e_click_main "${E2E_START_BUTTON[@]}"
 e2e_expect_dialog "$CHAIN_RECORD_MESSAGE"
 e2e_wait_for "end of the stopped run" e2e_runs_above 0
-chain_expect_rest_after_run
+e2e_expect_rest_after_run
 e2e_expect "files handed over" "$(chain_tool_start_count)" 1
 e2e_expect "AddFile calls" "$(chain_standin_count AddFile)" 0
 first=$(chain_tool_starts | head -n 1)
@@ -33,7 +33,7 @@ first=$(chain_tool_starts | head -n 1)
 release_record
 e2e_click_main "${E2E_START_BUTTON[@]}"
 chain_wait_quiet_run 1 "run with the folder writable"
-chain_expect_rest_after_run
+e2e_expect_rest_after_run
 e2e_expect "the row kept" "$(chain_tool_starts | sed -n 2p)" "$first"
 e2e_expect "tracks in the library" "$(chain_library_tracks | grep -c .)" 2
 e2e_expect "AddFile calls" "$(chain_standin_count AddFile)" 2

@@ -51,7 +51,7 @@ F03/MNOP.wav|MNOP|||||0|0|0||0|'
 
 e2e_click_main "${E2E_START_BUTTON[@]}"
 chain_wait_quiet_run 0 "first run"
-chain_expect_rest_after_run
+e2e_expect_rest_after_run
 chain_expect_lines "library after the first run" "$(chain_library_tracks)" "$expected_tracks"
 e2e_expect "files added" "$(chain_standin_count added)" 4
 e2e_expect "playlists calls" "$(chain_playlists_call_count)" 1
@@ -63,7 +63,7 @@ e2e_expect "playlists (the database has only its master)" "$(chain_library_playl
 e2e_refresh
 e2e_click_main "${E2E_START_BUTTON[@]}"
 chain_wait_quiet_run 1 "second run"
-chain_expect_rest_after_run
+e2e_expect_rest_after_run
 e2e_expect "tool starts in both runs" "$(chain_tool_start_count)" 8
 e2e_expect "AddFile calls in both runs" "$(chain_standin_count AddFile)" 4
 chain_expect_lines "library after the second run" "$(chain_library_tracks)" "$expected_tracks"

@@ -52,7 +52,7 @@ F20/SU01.mp3|Allegro|Kai|Suite|||1|50|13||0|
 F20/SU03.mp3|Allegro|Kai|Suite|||3|60|17||0|'
 e2e_click_main "${E2E_START_BUTTON[@]}"
 chain_wait_quiet_run 0 "run"
-chain_expect_rest_after_run
+e2e_expect_rest_after_run
 chain_expect_lines "library" "$(chain_library_tracks)" "$expected_tracks"
 chain_expect_lines "playlists" "$(chain_library_playlists)" \
   'Both Mornings: F10/HB01.mp3 F00/HA01.mp3 F20/SU03.mp3 F20/SU01.mp3'
@@ -63,7 +63,7 @@ state_before=$(cat "$CHAIN_STANDIN_STATE")
 e2e_refresh
 e2e_click_main "${E2E_START_BUTTON[@]}"
 chain_wait_quiet_run 1 "second run"
-chain_expect_rest_after_run
+e2e_expect_rest_after_run
 e2e_expect "tool starts in both runs" "$(chain_tool_start_count)" 12
 e2e_expect "AddFile calls in both runs" "$(chain_standin_count AddFile)" 6
 chain_expect_lines "library after the second run" "$(cat "$CHAIN_STANDIN_STATE")" "$state_before"

@@ -82,7 +82,7 @@ for run in 2 3; do
   e2e_refresh
   e2e_click_main "${E2E_START_BUTTON[@]}"
   chain_wait_quiet_run "$run" "backup $run"
-  chain_expect_rest_after_run
+  e2e_expect_rest_after_run
   e2e_expect "plays of the first song after backup $run" "$(played 'Aki one')" 9
   chain_expect_lines "playlists after backup $run" "$(chain_library_playlists)" "$expected_a"
 done
@@ -91,7 +91,7 @@ ipod Yui 00000000000000B0 1
 e2e_refresh
 e2e_click_main "${E2E_START_BUTTON[@]}"
 chain_wait_quiet_run 4 "backup of the second iPod"
-chain_expect_rest_after_run
+e2e_expect_rest_after_run
 chain_expect_lines "playlists of both iPods" "$(chain_library_playlists)" "$expected_a
 Drive (Yui): F00/Yui2.m4a F00/Yui1.m4a
 On-The-Go 1 (Yui): F00/Yui1.m4a"

@@ -2,7 +2,7 @@
 # The start button hands every listed file to the import tool, one hidden process per file, in
 # the table's order, each path quoted whole; the main window hides during the run and comes
 # back. A second press hands nothing over again: it says that everything is done.
-source "$(dirname "$0")/../lib/harness.sh"
+source "$(dirname "$0")/../../scripts/lib/harness.sh"
 e2e_init "$@"
 e2e_program_folder
 e2e_standard_device

@@ -4,7 +4,7 @@
 # next file, and the progress window goes. Alt+F4 and a close from outside do no more than
 # "×": the window is never destroyed. The progress window first shows centred over the main
 # window: left - 37, top + 120.
-source "$(dirname "$0")/../lib/harness.sh"
+source "$(dirname "$0")/../../scripts/lib/harness.sh"
 e2e_init "$@"
 e2e_program_folder
 e2e_standard_device

@@ -4,7 +4,7 @@
 # titled with the application title. Closing the program from that button writes the settings
 # at once, the run goes on to its last file, and the program ends, with exit code 0, when the
 # run has returned.
-source "$(dirname "$0")/../lib/harness.sh"
+source "$(dirname "$0")/../../scripts/lib/harness.sh"
 e2e_init "$@"
 e2e_program_folder
 e2e_standard_device

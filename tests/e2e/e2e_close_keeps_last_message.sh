@@ -2,7 +2,7 @@
 # Closed while a run waits for the import tool (a WM_CLOSE to the hidden main window, as
 # taskkill sends it), the program still shows the run's last message and waits for its answer
 # before it ends: here every file fails, so the run ends with the unreadable-data message.
-source "$(dirname "$0")/../lib/harness.sh"
+source "$(dirname "$0")/../../scripts/lib/harness.sh"
 e2e_init "$@"
 e2e_program_folder
 e2e_standard_device

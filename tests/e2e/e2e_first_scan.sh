@@ -2,7 +2,7 @@
 # Start-up on a connected device: the main window's form, one scan with the default scope,
 # the drive and count texts, the enabled start button, the progress window hidden at its
 # first place; then a refresh scans again, and "×" ends the program with exit code 0.
-source "$(dirname "$0")/../lib/harness.sh"
+source "$(dirname "$0")/../../scripts/lib/harness.sh"
 e2e_init "$@"
 e2e_program_folder
 e2e_standard_device

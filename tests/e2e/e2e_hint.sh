@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The application's hint on the main window: resting the pointer on the start button, even
 # while it is disabled, shows " バックアップ開始" in the red rounded hint just below the pointer.
-source "$(dirname "$0")/../lib/harness.sh"
+source "$(dirname "$0")/../../scripts/lib/harness.sh"
 e2e_init "$@"
 e2e_program_folder
 e2e_empty_drives

@@ -2,7 +2,7 @@
 # The keyboard: Tab reaches the three scope choices and nothing else (the edits are no tab
 # stops, the flat buttons take no focus), wrapping round; the space bar chooses the focused
 # choice, which scans with it.
-source "$(dirname "$0")/../lib/harness.sh"
+source "$(dirname "$0")/../../scripts/lib/harness.sh"
 e2e_init "$@"
 e2e_program_folder
 e2e_standard_device

@@ -2,7 +2,7 @@
 # Started minimised (a shortcut set to run minimised): the window waits on the taskbar, no
 # settings are read and no scan runs until the user restores it; then the first activation
 # runs, once. "_" minimises again, and restoring then reads and scans nothing.
-source "$(dirname "$0")/../lib/harness.sh"
+source "$(dirname "$0")/../../scripts/lib/harness.sh"
 e2e_init "$@"
 e2e_program_folder
 e2e_standard_device

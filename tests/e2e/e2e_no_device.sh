@@ -2,7 +2,7 @@
 # No device on any drive: the drive field says so, the count stays empty and the start button
 # is disabled with its dark red caption; a press on it starts nothing. Plugging the device in
 # and pressing "更新" finds it and enables the start button.
-source "$(dirname "$0")/../lib/harness.sh"
+source "$(dirname "$0")/../../scripts/lib/harness.sh"
 e2e_init "$@"
 e2e_program_folder
 e2e_empty_drives

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A saved scope of music only: reading it checks "ミュージックのみ", which scans at once; the
 # first activation's own scan follows. Two scans, both with music only, and no third.
-source "$(dirname "$0")/../lib/harness.sh"
+source "$(dirname "$0")/../../scripts/lib/harness.sh"
 e2e_init "$@"
 e2e_program_folder
 e2e_standard_device

@@ -2,7 +2,7 @@
 # The settings file: dragging the main window by its title strip moves it (a press on a panel
 # does not), and "×" writes the new place and the scope choice; started with "||" as first
 # argument, the program reads the file but leaves it unchanged byte for byte on close.
-source "$(dirname "$0")/../lib/harness.sh"
+source "$(dirname "$0")/../../scripts/lib/harness.sh"
 e2e_init "$@"
 e2e_program_folder
 e2e_standard_device

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A settings file that cannot be written: "×" shows why in the exception display, captioned
 # with the application title, and the program still ends, with exit code 0.
-source "$(dirname "$0")/../lib/harness.sh"
+source "$(dirname "$0")/../../scripts/lib/harness.sh"
 e2e_init "$@"
 e2e_program_folder
 e2e_standard_device

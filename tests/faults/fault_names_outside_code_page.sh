@@ -27,7 +27,8 @@ for i in "${!names[@]}"; do
 done
 copies="$E2E_WORK/copies"
 mkdir -p "$copies"
-export LIBINSERT_COPY_TO="Z:${copies//\//\\}"
+LIBINSERT_COPY_TO=$(win_path "$copies")
+export LIBINSERT_COPY_TO
 
 e2e_start
 e2e_wait_ready

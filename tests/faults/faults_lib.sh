@@ -1,10 +1,10 @@
 # shellcheck shell=bash
 # shellcheck disable=SC2034  # the constants are read by the scripts that source this file
-# Helpers of the fault scenarios, on top of the test harness (tests/lib/harness.sh).
+# Helpers of the fault scenarios, on top of the harness (scripts/lib/harness.sh).
 # A scenario is run as: <script> Tunesafe.exe libinsert.exe probe.exe <artifacts> tool_gate.exe
 # and begins with `source faults_lib.sh; faults_init "$@"`.
-# shellcheck source=../lib/harness.sh
-source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../lib/harness.sh"
+# shellcheck source=../../scripts/lib/harness.sh
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/lib/harness.sh"
 
 faults_init() {
   [ $# -ge 5 ] || { echo "usage: $0 Tunesafe.exe libinsert.exe probe.exe artifacts" \
@@ -127,12 +127,7 @@ faults_press_start() {
 # message box is left open and the windows are as after a run.
 faults_wait_run_end() {
   e2e_wait_for "end of the run" e2e_runs_above "$1"
-  e2e_probe dialog
-  e2e_expect "message box left open" "${PROBE[found]}" 0
-  e2e_probe main
-  e2e_expect "main window after the run" "${PROBE[visible]}" 1
-  e2e_probe progress
-  e2e_expect "progress window after the run" "${PROBE[visible]}" 0
+  e2e_expect_rest_after_run
 }
 
 # faults_cancel_taken: the progress window's "×" has been handled: while the file in hand is

@@ -54,19 +54,17 @@ progress_shown() {
 # The scan handles no messages and on a quick machine ends in a second or two: the program is
 # held (SIGSTOP) while each screenshot is taken, so the scan cannot end between a look and the
 # check of what it showed. The X server keeps what the program drew while it is held.
+# A look that comes too late (the scan has ended) ends the wait as well, to fail at once.
 e2e_wait_for "start of the first scan" e2e_trace_has "scan radios"
-held_look() {
+held=0
+held_look_or_scan_over() {
   kill -STOP "$E2E_MAIN_PID"
-  progress_shown && return 0
+  progress_shown && { held=1; return 0; }
   kill -CONT "$E2E_MAIN_PID"
-  return 1
+  e2e_trace_has "scan ended"
 }
-deadline=$((SECONDS + E2E_DEADLINE))
-until held_look; do
-  [ $SECONDS -lt $deadline ] || e2e_fail "no progress window over the main window"
-  e2e_trace_has "scan ended" && e2e_fail "the first scan ended before the window was read"
-  sleep 0.02
-done
+e2e_wait_for "progress window over the main window" held_look_or_scan_over
+[ "$held" = 1 ] || e2e_fail "the first scan ended before the window was read"
 if ! start_caption_is_dark_red; then
   kill -CONT "$E2E_MAIN_PID"
   e2e_fail "start button during the first scan: caption not dark red ($VIS_SHOT)"

@@ -121,13 +121,15 @@ expect_hint "\"?\"" 270 12 "$guide_size"
 before=$(vis_now_ms)
 xdotool mousemove $((VIS_LEFT + 290)) $((VIS_TOP + 12))  # from "?": one step is seen
 quick_readings=0
-while :; do
+# minimise_hint_read: one reading of the hint, counted when quick; true once it is that of "_".
+minimise_hint_read() {
   x_hint
   answered=$(($(vis_now_ms) - before))
-  [ "$answered" -lt "$kQuick" ] && quick_readings=$((quick_readings + 1))
-  [ "${X_HINT%%+*}" = "$minimise_size" ] && break
-  [ "$answered" -lt $((E2E_DEADLINE * 1000)) ] || e2e_fail "no hint of \"_\": last saw '$X_HINT'"
-done
+  [ "$answered" -ge "$kQuick" ] || quick_readings=$((quick_readings + 1))
+  [ "${X_HINT%%+*}" = "$minimise_size" ]
+}
+tunesafe_wait_until "$E2E_DEADLINE" minimise_hint_read ||
+  e2e_fail "no hint of \"_\": last saw '$X_HINT'"
 if [ "$answered" -ge "$kQuick" ] && [ "$quick_readings" -ge 2 ]; then
   e2e_fail "hint of \"_\" seen $answered ms after the move from \"?\", expected at once"
 fi

@@ -1,12 +1,12 @@
 # shellcheck shell=bash
 # Helpers of the visual tests: pixels of the real Tunesafe.exe's windows under Xvfb + Wine.
-# Builds on the test harness (tests/lib/harness.sh): a script is run as
+# Builds on the harness (scripts/lib/harness.sh): a script is run as
 #   <script> Tunesafe.exe libinsert.exe probe.exe <artifacts folder>
 # and begins with `source visual_lib.sh; vis_init "$@"`.
 # Coordinates are window-relative unless a name says screen. Every wait polls a screenshot
 # against a deadline and fails with the colours it saw last.
-# shellcheck source=../lib/harness.sh
-source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../lib/harness.sh"
+# shellcheck source=../../scripts/lib/harness.sh
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/lib/harness.sh"
 
 VIS_DEADLINE=${VIS_DEADLINE:-8}  # seconds a colour change may take under load
 
@@ -17,7 +17,7 @@ vis_init() {
   mkdir -p "$VIS_SHOTS"
   # A command that fails outside a condition ends the test: say which one.
   set -E
-  trap 'echo "FAIL: ${BASH_SOURCE[0]##*/}:$LINENO: $BASH_COMMAND" >&2' ERR
+  trap 'echo "${BASH_SOURCE[0]#"$e2e_root"/}:$LINENO: FAIL: $BASH_COMMAND" >&2' ERR
 }
 
 # vis_main_place: VIS_LEFT and VIS_TOP, the main window's screen place.
@@ -28,12 +28,11 @@ vis_main_place() {
 }
 
 # vis_grab LEFT TOP WIDTH HEIGHT: a screenshot of that screen area into $VIS_SHOT (a fresh
-# file each time), and its pixels as "x,y r,g,b" lines into $VIS_SHOT.txt.
+# file each time), and its pixels (e2e_pixels) into $VIS_SHOT.txt.
 vis_grab() {
   VIS_SHOT="$VIS_SHOTS/$(date +%s%N).png"
   e2e_screenshot_to "$VIS_SHOT" "$@"
-  convert "$VIS_SHOT" -depth 8 txt:- |
-    sed -nE 's/^([0-9]+),([0-9]+): \(([0-9]+),([0-9]+),([0-9]+).*/\1,\2 \3,\4,\5/p' >"$VIS_SHOT.txt"
+  e2e_pixels "$VIS_SHOT" >"$VIS_SHOT.txt"
 }
 
 # vis_grab_main: the main window (326 x 313) into $VIS_SHOT.

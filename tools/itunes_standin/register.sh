@@ -16,7 +16,7 @@ source "$here/../../scripts/wine-env.sh"
 export WINEPREFIX="$prefix"
 source "$here/standin_clsid.sh"
 
-exe_windows="Z:${exe//\//\\}"
+exe_windows=$(win_path "$exe")
 classes='HKLM\Software\Classes'
 # reg add KEY ARGUMENTS...: a failure ends the registration with reg's own words and Wine's
 # errors, which the caller shows.

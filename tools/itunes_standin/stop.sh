@@ -8,6 +8,8 @@
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 <prefix>" >&2; exit 2; }
 prefix=$(realpath "$1")
+# shellcheck source=../../scripts/wine-env.sh
+source "$(cd "$(dirname "$0")/../.." && pwd)/scripts/wine-env.sh"
 
 # program_pids NAME: the Linux processes of the prefix that run the Windows program NAME.
 program_pids() {
@@ -26,13 +28,11 @@ end_program() {
   [ -n "$pids" ] || return 0
   # shellcheck disable=SC2086  # one pid a word
   kill -KILL $pids 2>/dev/null || true
-  for _ in $(seq 1 200); do
-    [ -n "$(program_pids "$1")" ] || return 0
-    sleep 0.05
-  done
+  tunesafe_wait_until 10 program_gone "$1" && return 0
   echo "stop: $1 did not end: $(program_pids "$1")" >&2
   return 1
 }
+program_gone() { [ -z "$(program_pids "$1")" ]; }
 
 [ -n "$(program_pids itunes_standin.exe)" ] || exit 0
 end_program itunes_standin.exe

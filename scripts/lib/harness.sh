@@ -1,27 +1,30 @@
 # shellcheck shell=bash
-# The test harness of every scenario suite (tests/e2e, tests/faults, tests/visual, tests/chain),
-# the demo and the benchmarks: the real Tunesafe.exe under Xvfb + Wine, driven by xdotool and
-# read back by the probe (tests/probe). Every wait polls a condition against a deadline; none
-# sleeps a fixed time and hopes.
+# The harness of every scenario suite (tests/e2e, tests/faults, tests/visual, tests/chain), the
+# demo and the benchmarks: the real Tunesafe.exe under Xvfb + Wine, driven by xdotool and read
+# back by the probe (tests/probe). Every wait polls a condition against a deadline
+# (tunesafe_wait_until); none sleeps a fixed time and hopes. Every failed check names the line
+# of the script that made it.
 #
 # A test script is run as: <script> Tunesafe.exe <import tool> probe.exe <artifacts folder>
-# [more...] and begins with `source .../tests/lib/harness.sh; e2e_init "$@"` (or its suite's
-# init, which calls e2e_init).
+# [more...] and begins with `source .../scripts/lib/harness.sh; e2e_init "$@"` (or its suite's
+# init, which calls e2e_init). The demo opens the harness itself (e2e_open).
 set -euo pipefail
 
 e2e_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # shellcheck source=../../scripts/wine-env.sh
 source "$e2e_root/scripts/wine-env.sh"
 # shellcheck source=layout.sh
-source "$e2e_root/tests/lib/layout.sh"
+source "$e2e_root/scripts/lib/layout.sh"
 
 E2E_DEADLINE=${E2E_DEADLINE:-30}  # seconds any one condition may take
 E2E_MAIN_PID=""
 E2E_XVFB_PID=""
 declare -A PROBE=()
 
+# e2e_fail MESSAGE: ends the run, printing "file:line: FAIL: MESSAGE" for the line of the
+# script that made the failed check (not of a library between), then what the program was doing.
 e2e_fail() {
-  echo "FAIL: $*" >&2
+  echo "$(e2e_caller): FAIL: $*" >&2
   if [ -n "${E2E_WORK:-}" ] && [ -f "$E2E_WORK/trace.log" ]; then
     echo "--- program trace:" >&2
     grep 'Tunesafe:' "$E2E_WORK/trace.log" >&2 || true
@@ -32,7 +35,7 @@ e2e_fail() {
   fi
   # Where a stalled program stands: a message box waiting for an answer, a window thread that
   # no longer answers, or a program of the test (the import tool) still running, and for how long.
-  if [ -n "${E2E_MAIN_PID:-}" ] && kill -0 "$E2E_MAIN_PID" 2>/dev/null; then
+  if [ -n "${E2E_PROBE:-}" ] && [ -n "${E2E_MAIN_PID:-}" ] && kill -0 "$E2E_MAIN_PID" 2>/dev/null; then
     e2e_probe dialog || true
     echo "--- message box: ${PROBE[found]-?} ${PROBE[text]-}" >&2
     e2e_probe idle || true
@@ -41,6 +44,19 @@ e2e_fail() {
   echo "--- Windows programs in the test prefix (pid, seconds running, command):" >&2
   e2e_prefix_programs >&2 || true
   exit 1
+}
+
+# e2e_caller: "file:line" of the innermost call made outside the harness's libraries
+# (scripts/lib/*.sh and a suite's *_lib.sh): the check in the test script, the demo or the
+# benchmark. The file is named from the project's root.
+e2e_caller() {
+  local i
+  for ((i = 1; i < ${#BASH_SOURCE[@]}; i++)); do
+    case ${BASH_SOURCE[i]} in */lib/*.sh | *_lib.sh) continue ;; esac
+    echo "${BASH_SOURCE[i]#"$e2e_root"/}:${BASH_LINENO[i - 1]}"
+    return
+  done
+  echo "${0#"$e2e_root"/}:?"
 }
 
 # The Windows programs running in this test's prefix, with how long each has run.
@@ -67,32 +83,52 @@ e2e_randomized_programs() {
 
 e2e_log() { echo "e2e: $*"; }
 
-# e2e_init TUNESAFE_EXE LIBINSERT_EXE PROBE_EXE ARTIFACTS
+# e2e_init TUNESAFE_EXE LIBINSERT_EXE PROBE_EXE ARTIFACTS: a test's harness, in a fresh work
+# folder of its own.
 e2e_init() {
   [ $# -ge 4 ] || { echo "usage: $0 Tunesafe.exe libinsert.exe probe.exe artifacts" >&2; exit 2; }
-  E2E_TUNESAFE=$1 E2E_LIBINSERT=$2 E2E_PROBE=$3 E2E_ARTIFACTS=$4
+  E2E_TUNESAFE=$1 E2E_LIBINSERT=$2 E2E_PROBE=$3
   E2E_NAME=$(basename "$0" .sh)
   [ -f "$WINEPREFIX/.tunesafe-ready" ] || "$e2e_root/scripts/wine-prefix.sh" >/dev/null
+  rm -rf "$TUNESAFE_CACHE/e2e/$E2E_NAME"
+  e2e_open "$TUNESAFE_CACHE/e2e/$E2E_NAME" "$4" "${TUNESAFE_DISPLAY:-97}"
+}
+
+# e2e_open WORK ARTIFACTS DISPLAY: the program's trace in WORK, screenshots in ARTIFACTS, a
+# virtual display on :DISPLAY (kept when one answers there), a warm Wine server, and the
+# cleanup at exit (e2e_cleanup): the program, the server and the display end however the run
+# ends.
+e2e_open() {
+  E2E_WORK=$1 E2E_ARTIFACTS=$2 E2E_DISPLAY=$3
   # The program's trace lines come out on stderr, and so does a Wine process that fails to start.
   export WINEDEBUG=${E2E_WINEDEBUG:--all,+debugstr,err+virtual}
-  E2E_WORK="$TUNESAFE_CACHE/e2e/$E2E_NAME"
-  rm -rf "$E2E_WORK"
   mkdir -p "$E2E_WORK" "$E2E_ARTIFACTS"
   trap e2e_cleanup EXIT
-  tunesafe_start_display "${TUNESAFE_DISPLAY:-97}" || e2e_fail "no virtual display"
+  tunesafe_start_display "$E2E_DISPLAY" || e2e_fail "no virtual display"
   E2E_XVFB_PID=$TUNESAFE_XVFB_PID
   # A warm server: every probe then costs a tenth of a second.
   (setsid wineserver -p </dev/null >/dev/null 2>&1 &)
   wine cmd /c exit </dev/null >/dev/null 2>&1
 }
 
+# e2e_free_display N: the first display number from N on where no display answers: one that
+# answers belongs to someone else (a test run, another demo), whose windows and pointer would
+# take the presses.
+e2e_free_display() {
+  local n=$1
+  while DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; do n=$((n + 1)); done
+  echo "$n"
+}
+
+# Every step may fail (the program may be gone already) and must not stop the next one: the
+# virtual display has to go in any case.
 e2e_cleanup() {
   if [ -n "$E2E_MAIN_PID" ] && kill -0 "$E2E_MAIN_PID" 2>/dev/null; then
     kill -CONT "$E2E_MAIN_PID" 2>/dev/null || true  # a program a test held goes on to its end
     kill "$E2E_MAIN_PID" 2>/dev/null || true
   fi
   wineserver -k >/dev/null 2>&1 || true
-  if [ -n "$E2E_XVFB_PID" ]; then tunesafe_stop_display "${TUNESAFE_DISPLAY:-97}"; fi
+  if [ -n "$E2E_XVFB_PID" ]; then tunesafe_stop_display "$E2E_DISPLAY"; fi
 }
 
 # e2e_wait_for DESCRIPTION COMMAND...: runs the command until it succeeds; fails the test
@@ -108,19 +144,23 @@ e2e_wait_for() {
 # the number that PROGRESS prints (files handed over, calls logged) has not moved for
 # E2E_DEADLINE seconds: a run that has stalled.
 e2e_wait_while_progressing() {
-  local what=$1 progress=$2 seen now last_change=$SECONDS
+  local what=$1 progress=$2
   shift 2
-  seen=$("$progress")
+  E2E_PROGRESS=$("$progress")
   until "$@" >/dev/null 2>&1; do
-    now=$("$progress")
-    if [ "$now" != "$seen" ]; then
-      seen=$now
-      last_change=$SECONDS
-    fi
-    [ $((SECONDS - last_change)) -lt "$E2E_DEADLINE" ] ||
-      e2e_fail "no $what: no progress for ${E2E_DEADLINE} s (at $seen)"
-    sleep 0.1
+    tunesafe_wait_until "$E2E_DEADLINE" e2e_done_or_moved "$progress" "$@" ||
+      e2e_fail "no $what: no progress for ${E2E_DEADLINE} s (at $E2E_PROGRESS)"
   done
+}
+# e2e_done_or_moved PROGRESS COMMAND...: true once the command succeeds or the number that
+# PROGRESS prints differs from E2E_PROGRESS, which then takes it.
+e2e_done_or_moved() {
+  local progress=$1 now
+  shift
+  "$@" && return 0
+  now=$("$progress")
+  [ "$now" != "$E2E_PROGRESS" ] || return 1
+  E2E_PROGRESS=$now
 }
 
 # A fresh program folder with Tunesafe.exe and the stand-in import tool beside it.
@@ -196,6 +236,17 @@ e2e_wait_exit() {
 }
 e2e_not_running() { ! kill -0 "$E2E_MAIN_PID" 2>/dev/null; }
 
+# e2e_expect_rest_after_run: a run is over: no message box left open, the progress window
+# hidden, the main window back.
+e2e_expect_rest_after_run() {
+  e2e_probe dialog
+  e2e_expect "message box after the run" "${PROBE[found]}" 0
+  e2e_probe progress
+  e2e_expect "progress window after the run" "${PROBE[visible]}" 0
+  e2e_probe main
+  e2e_expect "main window after the run" "${PROBE[visible]}" 1
+}
+
 # e2e_probe WHAT: runs the probe and fills PROBE[key]=value (texts converted to UTF-8).
 e2e_probe() {
   local out key value
@@ -234,9 +285,24 @@ e2e_expect() {
 # e2e_click_main X Y: a click at a point of the main window, in window coordinates. The pointer
 # comes in two steps, since Wine reports no motion over a bare background.
 e2e_click_main() {
-  e2e_probe main
-  [ "${PROBE[found]-0}" = 1 ] || e2e_fail "no main window to click"
-  e2e_click_at $((PROBE[left] + $1)) $((PROBE[top] + $2))
+  e2e_main_place
+  e2e_click_at $((E2E_LEFT + $1)) $((E2E_TOP + $2))
+}
+
+# e2e_main_place: E2E_LEFT and E2E_TOP, the main window's place on the screen, from the probe;
+# the demo, which has no probe, takes the place of the X window that shows its title.
+e2e_main_place() {
+  if [ -n "${E2E_PROBE:-}" ]; then
+    e2e_probe main
+    [ "${PROBE[found]-0}" = 1 ] || e2e_fail "no main window"
+    E2E_LEFT=${PROBE[left]} E2E_TOP=${PROBE[top]}
+    return
+  fi
+  local window X Y
+  window=$(xdotool search --onlyvisible --name '^音★箱$' | head -n 1)
+  [ -n "$window" ] || e2e_fail "no main window"
+  eval "$(xdotool getwindowgeometry --shell "$window" | grep '^[XY]=')"
+  E2E_LEFT=$X E2E_TOP=$Y
 }
 
 e2e_click_progress() {
@@ -264,12 +330,18 @@ e2e_screenshot_to() {
   fi
 }
 
+# e2e_pixels PNG [X Y W H]: the pixels of the image, or of that area of it, one a line as
+# "x,y r,g,b" (x and y within the area): the harness's one reader of colours.
+e2e_pixels() {
+  local area=()
+  [ $# -lt 5 ] || area=(-crop "$4x$5+$2+$3" +repage)
+  convert "$1" "${area[@]}" -depth 8 txt:- |
+    sed -nE 's/^([0-9]+),([0-9]+): \(([0-9]+),([0-9]+),([0-9]+).*/\1,\2 \3,\4,\5/p'
+}
+
 # e2e_colour_count PNG X Y W H R G B: how many pixels of the area have exactly that colour.
 e2e_colour_count() {
-  local n
-  n=$(convert "$1" -crop "$4x$5+$2+$3" +repage -format %c histogram:info:- |
-      grep -F "($6,$7,$8)" | sed -E 's/^ *([0-9]+):.*/\1/' | head -n 1)
-  echo "${n:-0}"
+  e2e_pixels "$1" "$2" "$3" "$4" "$5" | grep -c " $6,$7,$8\$" || true
 }
 
 # The device most tests use: music and movies, one file per pattern except two .mp3 files at
