@@ -16,7 +16,7 @@ e2e_probe progress
 e2e_expect "progress window" "${PROBE[visible]}" 0
 
 e2e_screenshot no-device
-button=(62 246 240 40)  # Button10: window (20,20) + Panel3 (6,214) + (36,12)
+read -r -a button < <(layout_rect kMainButton10 "${E2E_MAIN_FORM[@]:0:2}")
 maroon=$(e2e_colour_count "$E2E_ARTIFACTS/no-device.png" "${button[@]}" 128 0 0)
 white=$(e2e_colour_count "$E2E_ARTIFACTS/no-device.png" "${button[@]}" 255 255 255)
 [ "$maroon" -gt 50 ] || e2e_fail "disabled start caption: $maroon dark red pixels"

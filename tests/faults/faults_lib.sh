@@ -68,8 +68,8 @@ faults_close() {
 }
 
 # The counter bars in the progress window (window coordinates): music, then movies.
-FAULTS_MUSIC_BAR=(132 28 260 15)
-FAULTS_MOVIE_BAR=(132 48 260 15)
+read -r -a FAULTS_MUSIC_BAR < <(layout_rect kProgressProgressBar1)
+read -r -a FAULTS_MOVIE_BAR < <(layout_rect kProgressProgressBar2)
 
 # faults_shoot_counters NAME: shows the (hidden) progress window without activating it, waits
 # until its counters are on the screen, crops the music bar and the movie bar into
