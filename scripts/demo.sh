@@ -313,7 +313,7 @@ if ! traced "first activation done"; then
   exit 1
 fi
 
-window=$(xdotool search --onlyvisible --name '^音★箱$' | head -n 1)
+window=$(xdotool search --onlyvisible --name "^$(program_text kApplicationTitle)\$" | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y of the main window
 click() { e2e_point_at $((X + $1)) $((Y + $2)) click 1; }
 

@@ -12,9 +12,9 @@ e2e_wait_ready
 e2e_probe main
 e2e_expect "window size" "${PROBE[width]}x${PROBE[height]}" "${E2E_MAIN_FORM[2]}x${E2E_MAIN_FORM[3]}"
 e2e_expect "window place" "${PROBE[left]},${PROBE[top]}" "${E2E_MAIN_FORM[0]},${E2E_MAIN_FORM[1]}"
-e2e_expect "title" "${PROBE[title]}" "音★箱"
-e2e_expect "drive text" "${PROBE[edit1]}" "ドライブ Q:"
-e2e_expect "count text" "${PROBE[edit2]}" "${#E2E_DEVICE_ORDER[@]} ファイル"
+e2e_expect "title" "${PROBE[title]}" "$(program_text kApplicationTitle)"
+e2e_expect "drive text" "${PROBE[edit1]}" "$(program_text kDriveTextPrefix)Q:"
+e2e_expect "count text" "${PROBE[edit2]}" "${#E2E_DEVICE_ORDER[@]}$(program_text kFilesUnit)"
 e2e_expect "scope" "${PROBE[radio1]}${PROBE[radio2]}${PROBE[radio3]}" "100"
 e2e_expect "scans at start-up" "$(e2e_trace_count 'scan radios=100')" 1
 

@@ -11,7 +11,7 @@ e2e_wait_ready
 e2e_probe hint
 e2e_expect "hint before the pointer comes" "${PROBE[visible]-0}" 0
 # The pointer rests near the start button's lower edge, at the window's first place.
-read -r x y < <(layout_rect kMainButton10 "${E2E_MAIN_FORM[@]:0:2}")
+read -r x y _ _ < <(layout_rect kMainButton10 "${E2E_MAIN_FORM[@]:0:2}")
 x=$((x + 120)) y=$((y + 34))
 e2e_point_at "$x" "$y"
 e2e_wait_for "hint window" e2e_probe_is hint visible 1

@@ -21,7 +21,7 @@ e2e_probe restore
 e2e_wait_ready
 e2e_probe main
 e2e_expect "iconic after the restore" "${PROBE[iconic]}" 0
-e2e_expect "drive text" "${PROBE[edit1]}" "ドライブ Q:"
+e2e_expect "drive text" "${PROBE[edit1]}" "$(program_text kDriveTextPrefix)Q:"
 e2e_expect "scans" "$(e2e_trace_count 'scan radios')" 1
 
 # "_" sends the window to the taskbar; restoring brings it back where it was, without reading

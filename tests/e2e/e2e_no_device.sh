@@ -10,7 +10,7 @@ e2e_start
 e2e_wait_ready
 
 e2e_probe main
-e2e_expect "drive text" "${PROBE[edit1]}" "接続されていません"
+e2e_expect "drive text" "${PROBE[edit1]}" "$(program_text kNotConnected)"
 e2e_expect "count text" "${PROBE[edit2]}" ""
 e2e_probe progress
 e2e_expect "progress window" "${PROBE[visible]}" 0
@@ -35,8 +35,8 @@ e2e_standard_device
 e2e_click_main "${E2E_REFRESH_BUTTON[@]}"
 e2e_wait_for "scan of the plugged device" eval '[ "$(e2e_trace_count "scan ended")" -ge 3 ]'
 e2e_probe main
-e2e_expect "drive text" "${PROBE[edit1]}" "ドライブ Q:"
-e2e_expect "count text" "${PROBE[edit2]}" "${#E2E_DEVICE_ORDER[@]} ファイル"
+e2e_expect "drive text" "${PROBE[edit1]}" "$(program_text kDriveTextPrefix)Q:"
+e2e_expect "count text" "${PROBE[edit2]}" "${#E2E_DEVICE_ORDER[@]}$(program_text kFilesUnit)"
 e2e_screenshot device-plugged
 white=$(e2e_colour_count "$E2E_ARTIFACTS/device-plugged.png" "${button[@]}" 255 255 255)
 [ "$white" -gt 50 ] || e2e_fail "enabled start caption: $white white pixels"

@@ -18,7 +18,7 @@ drag() {
 # window by (+60, +40) from its first place. Had the first moved it, no state on the way would
 # read the place expected.
 left=${E2E_MAIN_FORM[0]} top=${E2E_MAIN_FORM[1]}
-read -r x y < <(layout_rect kMainPanel1 "$left" "$top")
+read -r x y _ _ < <(layout_rect kMainPanel1 "$left" "$top")
 drag $((x + 14)) $((y + 92)) 50 70  # below the captions
 drag $((left + E2E_TITLE_STRIP[0])) $((top + E2E_TITLE_STRIP[1])) 60 40
 e2e_wait_for "moved window" e2e_probe_is main left $((left + 60))

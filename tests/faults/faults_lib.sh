@@ -55,8 +55,9 @@ faults_expect_each_once() {
 # faults_count: the number of files the main window's count field shows ("<n> ファイル").
 faults_count() {
   e2e_probe main
-  local text=${PROBE[edit2]-}
-  [[ $text =~ ^([0-9]+)\ ファイル$ ]] || e2e_fail "count field reads '$text'"
+  local text=${PROBE[edit2]-} unit
+  unit=$(program_text kFilesUnit)
+  [[ $text =~ ^([0-9]+)"$unit"$ ]] || e2e_fail "count field reads '$text'"
   echo "${BASH_REMATCH[1]}"
 }
 
@@ -137,4 +138,4 @@ faults_wait_run_end() {
 
 # faults_cancel_taken: the progress window's "×" has been handled: while the file in hand is
 # imported the window stays, saying that the run is stopping.
-faults_cancel_taken() { e2e_probe_is progress status "中止しています..."; }
+faults_cancel_taken() { e2e_probe_is progress status "$(program_text kStoppingStatus)"; }

@@ -88,7 +88,7 @@ vis_area_has "${count_field[@]}" 70,70,70 || e2e_fail "C0_02 shows no count afte
 e2e_device
 refresh
 e2e_probe main
-e2e_expect "C0_02 for a device without files" "${PROBE[edit2]}" "0 ファイル"
+e2e_expect "C0_02 for a device without files" "${PROBE[edit2]}" "0$(program_text kFilesUnit)"
 vis_grab_main
 start_caption_is_white || e2e_fail "start button for a device without files: caption not white ($VIS_SHOT)"
 
@@ -96,7 +96,7 @@ start_caption_is_white || e2e_fail "start button for a device without files: cap
 e2e_empty_drives
 refresh
 e2e_probe main
-e2e_expect "C0_01 with no device" "${PROBE[edit1]}" "接続されていません"
+e2e_expect "C0_01 with no device" "${PROBE[edit1]}" "$(program_text kNotConnected)"
 vis_wait_main "dark red start caption after the device went" start_caption_is_dark_red
 vis_save main-at-rest-no-device
 vis_check_table "at rest, no device" "$table"

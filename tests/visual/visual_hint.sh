@@ -24,9 +24,9 @@ hint_size() {
   e2e_probe hint-size "$1"
   echo "${PROBE[width]}x${PROBE[height]}"
 }
-close_size=$(hint_size " 閉じる")
-guide_size=$(hint_size " ユーザーズガイド")
-minimise_size=$(hint_size " 最小化")
+close_size=$(hint_size "$(program_text kCloseHint)")
+guide_size=$(hint_size "$(program_text kGuideHint)")
+minimise_size=$(hint_size "$(program_text kMinimiseHint)")
 
 # The hint's X window: found among the program's visible windows (the one that is not the
 # main window), then read by its id. X_HINT is "WxH+X+Y" on the screen, or empty.

@@ -129,7 +129,7 @@ e2e_empty_drives
 scans=$(e2e_trace_count "scan ended")
 e2e_click_main "${E2E_REFRESH_BUTTON[@]}"
 e2e_wait_for "scan without a device" e2e_trace_count_above "scan ended" "$scans"
-e2e_wait_for "no device in C0_01" e2e_probe_is main edit1 "接続されていません"
+e2e_wait_for "no device in C0_01" e2e_probe_is main edit1 "$(program_text kNotConnected)"
 leave
 vis_wait_main "refresh button at rest" vis_pixel_is "${refresh_fill[@]}" 255,0,0
 start_at_rest() {
@@ -150,7 +150,7 @@ read -r -a start_low < <(layout_at kMainButton10 120 36)
 vis_point "${start_low[@]}"
 e2e_wait_for "hint of the disabled start button" e2e_probe_is hint visible 1
 hint_width=${PROBE[width]}
-e2e_probe hint-size " バックアップ開始"
+e2e_probe hint-size "$(program_text kStartHint)"
 e2e_expect "hint size of the start button" "$hint_width" "${PROBE[width]}"
 vis_grab_main
 vis_save main-hover-disabled-start

@@ -82,7 +82,7 @@ lacks Button1.caption.not-white     kProgressButton1       1    1   18   18 255,
 TABLE
 e2e_wait_for "hint of the close button" e2e_probe_is hint visible 1
 hint_width=${PROBE[width]}
-e2e_probe hint-size " 閉じる"
+e2e_probe hint-size "$(program_text kCloseHint)"
 e2e_expect "hint of the close button: width for its text" "$hint_width" "${PROBE[width]}"
 
 # Cancel: "×", then the tool in hand ends and the run with it.
