@@ -24,7 +24,7 @@ ended=$(date +%s.%N)
 e2e_wait_for "idle main window" e2e_probe_is idle idle 1
 
 e2e_probe main
-e2e_expect "count text" "${PROBE[edit2]-}" "$files ファイル"
+e2e_expect "count text" "${PROBE[edit2]-}" "$files$(program_text kFilesUnit)"
 e2e_probe memory
 [ "${PROBE[found]-0}" = 1 ] || e2e_fail "the program's memory counters could not be read"
 peak_bytes=${PROBE[peak_private_bytes]}

@@ -35,15 +35,11 @@ constexpr char kInfoPath[] = "/info.php?pf=w&sn=";
 constexpr char kUserGuide[] = "\\Readme.txt";
 constexpr char kITunesProgram[] = "iTunes.exe";
 
-// The form's position before the settings file moves it.
-constexpr int kInitialLeft = 20;
-constexpr int kInitialTop = 20;
-
 w::FormArgs FormSettings() {
   w::FormArgs args;
   args.class_name = "TMainForm1";
   args.caption = tunesafe::kApplicationTitle;
-  args.bounds = w::Bounds{kInitialLeft, kInitialTop, TMainForm1::kWidth, TMainForm1::kHeight};
+  args.bounds = layout::kMainForm1;
   args.colour = tunesafe::kClWhite;
   args.extra_ex_style = WS_EX_APPWINDOW;  // a taskbar button of its own
   return args;
@@ -173,42 +169,44 @@ TMainForm1::~TMainForm1() {
 // the title, the two panel shadows.
 void TMainForm1::CreateTitleStrip() {
   Shape9 =
-      &Add<w::Shape>(w::ShapeArgs{{0, 0, kWidth, 25}, tunesafe::kClRed, tunesafe::kClBlack, 1});
+      &Add<w::Shape>(w::ShapeArgs{layout::kMainShape9, tunesafe::kClRed, tunesafe::kClBlack, 1});
   Shape0 =
-      &Add<w::Shape>(w::ShapeArgs{{0, 23, kWidth, 290}, tunesafe::kClWhite, tunesafe::kClGray, 2});
+      &Add<w::Shape>(w::ShapeArgs{layout::kMainShape0, tunesafe::kClWhite, tunesafe::kClGray, 2});
   w::LabelArgs title;
-  title.bounds = {8, 6, 112, 14};
+  title.bounds = layout::kMainLabel1;
   title.caption = text::kTitleLabel;
   title.font = w::FontStyle{w::kFaceTahoma, -12, true, false, tunesafe::kClWhite};
   title.colour = tunesafe::kClRed;
   Label1 = &Add<w::Label>(title);
-  Shape1 =
-      &Add<w::Shape>(w::ShapeArgs{{8, 100, 312, 108}, tunesafe::kClSilver, tunesafe::kClSilver, 1});
-  Shape3 =
-      &Add<w::Shape>(w::ShapeArgs{{8, 216, 312, 88}, tunesafe::kClSilver, tunesafe::kClSilver, 1});
+  Shape1 = &Add<w::Shape>(
+      w::ShapeArgs{layout::kMainShape1, tunesafe::kClSilver, tunesafe::kClSilver, 1});
+  Shape3 = &Add<w::Shape>(
+      w::ShapeArgs{layout::kMainShape3, tunesafe::kClSilver, tunesafe::kClSilver, 1});
 
   Panel0 = &Add<w::Panel>(w::PanelArgs{layout::kMainPanel0, tunesafe::kClRed, false});
-  Button4 = &Panel0->Add<w::FadeButton>(WindowButton({0, 0, 40, 20}, text::kInfoCaption,
+  Button4 = &Panel0->Add<w::FadeButton>(WindowButton(layout::kMainButton4, text::kInfoCaption,
                                                      text::kInfoHint, [this] { Button4Click(); }));
-  Button3 = &Panel0->Add<w::FadeButton>(WindowButton({44, 0, 20, 20}, text::kGuideCaption,
+  Button3 = &Panel0->Add<w::FadeButton>(WindowButton(layout::kMainButton3, text::kGuideCaption,
                                                      text::kGuideHint, [this] { Button3Click(); }));
-  Button2 = &Panel0->Add<w::FadeButton>(WindowButton(
-      {64, 0, 20, 20}, text::kMinimiseCaption, text::kMinimiseHint, [this] { Button2Click(); }));
+  Button2 =
+      &Panel0->Add<w::FadeButton>(WindowButton(layout::kMainButton2, text::kMinimiseCaption,
+                                               text::kMinimiseHint, [this] { Button2Click(); }));
   Button1 = &Panel0->Add<w::FadeButton>(WindowButton(layout::kMainButton1, text::kCloseCaption,
                                                      text::kCloseHint, [this] { Button1Click(); }));
 }
 
 // The set-up instructions on the white body, with the link that opens iTunes.
 void TMainForm1::CreateInstructions() {
-  Label0_2 = &Add<w::Label>(
-      TextLabel({16, 68, 300, 25}, text::kSetupCopyFiles, tunesafe::kClWhite, /*word_wrap=*/true));
-  Label0_1 = &Add<w::Label>(TextLabel({12, 36, 125, 11}, text::kSetupHeading, tunesafe::kClWhite));
-  Label2 = &Add<w::Label>(TextLabel({16, 52, 260, 11}, text::kSetupDiskMode, tunesafe::kClWhite));
+  Label0_2 = &Add<w::Label>(TextLabel(layout::kMainLabel0_2, text::kSetupCopyFiles,
+                                      tunesafe::kClWhite, /*word_wrap=*/true));
+  Label0_1 =
+      &Add<w::Label>(TextLabel(layout::kMainLabel0_1, text::kSetupHeading, tunesafe::kClWhite));
+  Label2 = &Add<w::Label>(TextLabel(layout::kMainLabel2, text::kSetupDiskMode, tunesafe::kClWhite));
 
-  Panel2 = &Add<w::Panel>(w::PanelArgs{{252, 32, 66, 12}, tunesafe::kClWhite, false});
+  Panel2 = &Add<w::Panel>(w::PanelArgs{layout::kMainPanel2, tunesafe::kClWhite, false});
   w::FadeButtonArgs link =
       w::LinkStyle(w::FontStyle{w::kFaceMsPGothic, -11, false, true, tunesafe::kDarkText});
-  link.bounds = {0, 0, 66, 12};
+  link.bounds = layout::kMainButton13;
   link.caption = text::kITunesCaption;
   link.hint = text::kITunesHint;
   link.on_click = [this] { Button13Click(); };
@@ -219,9 +217,10 @@ void TMainForm1::CreateInstructions() {
 void TMainForm1::CreateStatusPanel() {
   Panel1 = &Add<w::Panel>(w::PanelArgs{layout::kMainPanel1, tunesafe::kPaleCream, true});
   w::Panel& panel = *Panel1;
-  L0_01 = &panel.Add<w::ShadowLabel>(FieldCaption({57, 12, 55, 11}, text::kDriveCaption));
-  L0_02 = &panel.Add<w::ShadowLabel>(FieldCaption({7, 32, 105, 11}, text::kCountCaption));
-  ShadowLabel1 = &panel.Add<w::ShadowLabel>(FieldCaption({19, 56, 93, 11}, text::kScopeCaption));
+  L0_01 = &panel.Add<w::ShadowLabel>(FieldCaption(layout::kMainL0_01, text::kDriveCaption));
+  L0_02 = &panel.Add<w::ShadowLabel>(FieldCaption(layout::kMainL0_02, text::kCountCaption));
+  ShadowLabel1 =
+      &panel.Add<w::ShadowLabel>(FieldCaption(layout::kMainShadowLabel1, text::kScopeCaption));
   Button12 = &panel.Add<w::FadeButton>(
       PanelButton(layout::kMainButton12, text::kRefreshCaption,
                   w::FontStyle{w::kFaceMsPGothic, -11, false, false, tunesafe::kClWhite}, 1, true,
@@ -234,8 +233,8 @@ void TMainForm1::CreateStatusPanel() {
       ScopeChoice(layout::kMainRadioButton2, text::kScopeMusic, false, on_choice));
   RadioButton3 = &panel.Add<w::RadioButton>(
       ScopeChoice(layout::kMainRadioButton3, text::kScopeMovies, false, on_choice));
-  C0_01 = &panel.Add<w::Edit>(ReadOnlyField({116, 8, 140, 19}));
-  C0_02 = &panel.Add<w::Edit>(ReadOnlyField({116, 28, 140, 19}));
+  C0_01 = &panel.Add<w::Edit>(ReadOnlyField(layout::kMainC0_01));
+  C0_02 = &panel.Add<w::Edit>(ReadOnlyField(layout::kMainC0_02));
   // Keyboard: Tab reaches the panel's controls, and the arrow keys move within the three
   // choices, which form one group that the edits close.
   AddStyle(panel.Handle(), GWL_EXSTYLE, WS_EX_CONTROLPARENT);
@@ -252,7 +251,7 @@ void TMainForm1::CreateStartPanel() {
                   w::FontStyle{w::kFaceMsPGothic, -12, true, false, tunesafe::kClMaroon}, 2, false,
                   text::kStartHint, [this] { Button10Click(); }));
   Label3 = &Panel3->Add<w::Label>(
-      TextLabel({20, 60, 276, 21}, text::kWarning, tunesafe::kPaleCream, /*word_wrap=*/true));
+      TextLabel(layout::kMainLabel3, text::kWarning, tunesafe::kPaleCream, /*word_wrap=*/true));
 }
 
 LRESULT TMainForm1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {

@@ -25,6 +25,7 @@
 #include "ui/widgets/radio_button.h"
 #include "ui/widgets/shadow_label.h"
 #include "ui/widgets/shape.h"
+#include "ui/window_layout.h"
 
 namespace tunesafe {
 struct MainPorts;
@@ -32,8 +33,8 @@ struct MainPorts;
 
 class TMainForm1 : public tunesafe::widgets::Form, public tunesafe::MainFields {
  public:
-  static constexpr int kWidth = 326;
-  static constexpr int kHeight = 313;
+  static constexpr int kWidth = layout::kMainForm1.width;
+  static constexpr int kHeight = layout::kMainForm1.height;
 
   // `ports` are the adapters, the media table and the paths the window works with; they
   // outlive the window.

@@ -21,7 +21,7 @@ namespace {
 w::FormArgs FormSettings() {
   w::FormArgs args;
   args.class_name = "TProgressForm1";
-  args.bounds = w::Bounds{495, 221, TProgressForm1::kWidth, TProgressForm1::kHeight};
+  args.bounds = layout::kProgressForm1;
   args.colour = tunesafe::kClWhite;
   args.stay_on_top = true;
   args.extra_ex_style = WS_EX_TOOLWINDOW;  // no taskbar button of its own
@@ -52,15 +52,15 @@ w::CounterBarArgs CounterSettings(w::Bounds bounds, std::int32_t max) {
 TProgressForm1::TProgressForm1(std::function<RECT()> main_window_rect)
     : w::Form(FormSettings()), main_window_rect_(std::move(main_window_rect)) {
   // Created in the layout's order: the surface draws Shape0, then the labels.
-  Shape0 =
-      &Add<w::Shape>(w::ShapeArgs{{0, 0, 400, 72}, tunesafe::kPaleCream, tunesafe::kClBlack, 1});
+  Shape0 = &Add<w::Shape>(
+      w::ShapeArgs{layout::kProgressShape0, tunesafe::kPaleCream, tunesafe::kClBlack, 1});
   Label1 = &Add<w::ShadowLabel>(
-      CaptionLabel({8, 28, 120, 11}, text::kMusicCaption, -11, w::Alignment::kRight));
+      CaptionLabel(layout::kProgressLabel1, text::kMusicCaption, -11, w::Alignment::kRight));
   Label2 = &Add<w::ShadowLabel>(
-      CaptionLabel({21, 48, 107, 11}, text::kMovieCaption, -11, w::Alignment::kRight));
+      CaptionLabel(layout::kProgressLabel2, text::kMovieCaption, -11, w::Alignment::kRight));
   Label0 = &Add<w::ShadowLabel>(
-      CaptionLabel({18, 8, 125, 12}, tunesafe::kScanningStatus, -12, w::Alignment::kLeft));
-  ProgressBar1 = &Add<w::CounterBar>(CounterSettings({132, 28, 260, 15}, 40000));
+      CaptionLabel(layout::kProgressLabel0, tunesafe::kScanningStatus, -12, w::Alignment::kLeft));
+  ProgressBar1 = &Add<w::CounterBar>(CounterSettings(layout::kProgressProgressBar1, 40000));
   Panel1 = &Add<w::Panel>(w::PanelArgs{layout::kProgressPanel1, tunesafe::kClGray, false});
 
   w::FadeButtonArgs close = w::PushButtonStyle(w::WindowButtonFont());
@@ -70,7 +70,7 @@ TProgressForm1::TProgressForm1(std::function<RECT()> main_window_rect)
   close.on_click = [this] { Button1Click(); };
   Button1 = &Panel1->Add<w::FadeButton>(close);
 
-  ProgressBar2 = &Add<w::CounterBar>(CounterSettings({132, 48, 260, 15}, 4000));
+  ProgressBar2 = &Add<w::CounterBar>(CounterSettings(layout::kProgressProgressBar2, 4000));
   SetWindowTextA(Handle(), tunesafe::kScanningStatus);
   ProgressForm1 = this;
 }

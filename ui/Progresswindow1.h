@@ -19,11 +19,12 @@
 #include "ui/widgets/panel.h"
 #include "ui/widgets/shadow_label.h"
 #include "ui/widgets/shape.h"
+#include "ui/window_layout.h"
 
 class TProgressForm1 : public tunesafe::widgets::Form, public tunesafe::ProgressSink {
  public:
-  static constexpr int kWidth = 401;
-  static constexpr int kHeight = 73;
+  static constexpr int kWidth = layout::kProgressForm1.width;
+  static constexpr int kHeight = layout::kProgressForm1.height;
 
   // `main_window_rect` gives the main window's screen rectangle; the first showing centres
   // the window over it.

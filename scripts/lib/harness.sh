@@ -15,6 +15,8 @@ e2e_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$e2e_root/scripts/wine-env.sh"
 # shellcheck source=layout.sh
 source "$e2e_root/scripts/lib/layout.sh"
+# shellcheck source=texts.sh
+source "$e2e_root/scripts/lib/texts.sh"
 
 E2E_DEADLINE=${E2E_DEADLINE:-30}  # seconds any one condition may take
 E2E_MAIN_PID=""
@@ -267,7 +269,7 @@ e2e_probe_is() {
 # either no box is left or the next one shows NEXT.
 e2e_expect_dialog() {
   e2e_wait_for "message box" e2e_probe_is dialog found 1
-  e2e_expect "box caption" "${PROBE[caption]}" "音★箱"
+  e2e_expect "box caption" "${PROBE[caption]}" "$(program_text kApplicationTitle)"
   e2e_expect "box text" "${PROBE[text]}" "$1"
   e2e_probe dismiss
   e2e_wait_for "message box gone" e2e_dialog_gone_or_reads "${2-}"

@@ -9,10 +9,10 @@
 # shellcheck source=../../scripts/lib/chain.sh
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/lib/chain.sh"
 
-CHAIN_NO_ITUNES="iTunes に接続できませんでした。iTunes がインストールされているか確認してください。"
-CHAIN_UNREADABLE="iPod本体から読み取れないデータが含まれていました。iTunesでバックアップ結果をご確認下さい。"
-CHAIN_COPY_SETTING="iTunes の設定で「ライブラリへの追加時にファイルを [iTunes Music] フォルダにコピーする」にチェックを入れてから、もう一度お試しください。"
-CHAIN_ALL_DONE="すべてのファイルをバックアップしました。もう一度バックアップするには「更新」を押してください。"
+CHAIN_NO_ITUNES=$(program_text kMessageNoITunes)
+CHAIN_UNREADABLE=$(program_text kMessageUnreadable)
+CHAIN_COPY_SETTING=$(program_text kMessageCopySettingOff)
+CHAIN_ALL_DONE=$(program_text kMessageAllDone)
 
 # The device of the scenarios: 20 media files of every kind the program lists, in nested and
 # hidden folders, nine with Japanese names (ソ and 表 end in the byte of "\"), each with content

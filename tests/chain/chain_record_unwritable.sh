@@ -4,7 +4,7 @@
 # naming the folder, and the row stays. Once the folder can be written again, pressing start
 # hands that same first row over and every file comes in once.
 source "$(dirname "$0")/chain_lib.sh"
-CHAIN_RECORD_MESSAGE="%LOCALAPPDATA%\\Tunesafe に記録を書き込めませんでした。このフォルダーに書き込めるようにしてから、もう一度お試しください。"
+CHAIN_RECORD_MESSAGE=$(program_text kMessageRecordNotWritten)
 chain_init "$@"
 e2e_empty_drives
 base="$TUNESAFE_DRIVES/q/iPod_Control"

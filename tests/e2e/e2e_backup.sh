@@ -24,9 +24,9 @@ e2e_expect "progress window after the run" "${PROBE[visible]}" 0
 # Again: nothing is imported twice.
 e2e_click_main "${E2E_START_BUTTON[@]}"
 e2e_wait_for "message box" e2e_probe_is dialog found 1
-e2e_expect "box caption" "${PROBE[caption]}" "音★箱"
+e2e_expect "box caption" "${PROBE[caption]}" "$(program_text kApplicationTitle)"
 e2e_expect "box text" "${PROBE[text]}" \
-  "すべてのファイルをバックアップしました。もう一度バックアップするには「更新」を押してください。"
+  "$(program_text kMessageAllDone)"
 e2e_expect "tool starts after the second press" "$(e2e_tool_log_lines)" "${#E2E_DEVICE_ORDER[@]}"
 e2e_probe dismiss
 e2e_wait_for "second press handled" eval '[ "$(e2e_trace_count "backup ended")" -ge 2 ]'

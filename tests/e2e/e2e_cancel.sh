@@ -26,14 +26,14 @@ e2e_expect "main window during the run" "${PROBE[visible]}" 0
 e2e_screenshot progress-during-run
 
 e2e_click_progress "${E2E_PROGRESS_CLOSE[@]}"
-e2e_wait_for "stopping status" e2e_probe_is progress status "中止しています..."
+e2e_wait_for "stopping status" e2e_probe_is progress status "$(program_text kStoppingStatus)"
 e2e_expect "progress window while the tool still runs" "${PROBE[visible]}" 1
 for close in progress-altf4 progress-close; do
   e2e_probe "$close"
   e2e_expect "$close posted" "${PROBE[posted]}" 1
   e2e_wait_for "program answering after $close" e2e_probe_is idle idle 1
   e2e_probe progress
-  e2e_expect "progress window after $close"     "${PROBE[found]}|${PROBE[visible]}|${PROBE[status]}" "1|1|中止しています..."
+  e2e_expect "progress window after $close"     "${PROBE[found]}|${PROBE[visible]}|${PROBE[status]}" "1|1|$(program_text kStoppingStatus)"
 done
 e2e_probe main
 e2e_expect "main window while the tool still runs" "${PROBE[visible]}" 0

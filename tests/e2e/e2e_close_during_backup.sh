@@ -21,7 +21,7 @@ e2e_wait_for "main window hidden" e2e_probe_is main visible 0
 e2e_probe taskbar
 e2e_expect "taskbar buttons during the run" "${PROBE[count]}" 1
 e2e_expect "taskbar button during the run" \
-  "${PROBE[class]}|${PROBE[title]}|${PROBE[width]}x${PROBE[height]}" "TApplication|音★箱|0x0"
+  "${PROBE[class]}|${PROBE[title]}|${PROBE[width]}x${PROBE[height]}" "TApplication|$(program_text kApplicationTitle)|0x0"
 
 e2e_probe taskbar-close
 e2e_expect "close through the taskbar button" "${PROBE[posted]}" 1

@@ -28,8 +28,8 @@ e2e_wait_for "the run's last message" fail_tools_until_dialog
 e2e_not_running && e2e_fail "the program ended before its last message was answered"
 e2e_probe dialog
 e2e_expect "message" "${PROBE[text]}" \
-  "iPod本体から読み取れないデータが含まれていました。iTunesでバックアップ結果をご確認下さい。"
-e2e_expect "caption" "${PROBE[caption]}" "音★箱"
+  "$(program_text kMessageUnreadable)"
+e2e_expect "caption" "${PROBE[caption]}" "$(program_text kApplicationTitle)"
 e2e_expect "tools started" "$(e2e_tool_log_lines)" "${#E2E_DEVICE_ORDER[@]}"
 # The box stays until it is answered.
 e2e_wait_for "idle program" e2e_probe_is idle idle 1

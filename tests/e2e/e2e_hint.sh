@@ -10,8 +10,9 @@ e2e_wait_ready
 
 e2e_probe hint
 e2e_expect "hint before the pointer comes" "${PROBE[visible]-0}" 0
-# The pointer rests near the start button's lower edge: window (20,20) + (162,280).
-x=182 y=280
+# The pointer rests near the start button's lower edge, at the window's first place.
+read -r x y _ _ < <(layout_rect kMainButton10 "${E2E_MAIN_FORM[@]:0:2}")
+x=$((x + 120)) y=$((y + 34))
 e2e_point_at "$x" "$y"
 e2e_wait_for "hint window" e2e_probe_is hint visible 1
 left=${PROBE[left]} top=${PROBE[top]} width=${PROBE[width]} height=${PROBE[height]}

@@ -9,8 +9,10 @@ e2e_standard_device
 e2e_start
 e2e_wait_ready
 
-for expected in "ミュージック＋ムービー" "ミュージックのみ" "ムービーのみ" "ミュージック＋ムービー" \
-  "ミュージックのみ"; do
+both=$(program_text kScopeBoth)
+music=$(program_text kScopeMusic)
+movies=$(program_text kScopeMovies)
+for expected in "$both" "$music" "$movies" "$both" "$music"; do
   xdotool key Tab
   e2e_wait_for "focus on $expected" e2e_probe_is focus text "$expected"
 done
@@ -18,7 +20,7 @@ xdotool key space
 e2e_wait_for "scan with music only" e2e_trace_has "scan radios=010"
 e2e_probe main
 e2e_expect "scope" "${PROBE[radio1]}${PROBE[radio2]}${PROBE[radio3]}" "010"
-e2e_expect "count text" "${PROBE[edit2]}" "$E2E_DEVICE_MUSIC ファイル"
+e2e_expect "count text" "${PROBE[edit2]}" "$E2E_DEVICE_MUSIC$(program_text kFilesUnit)"
 
 e2e_click_main "${E2E_CLOSE_BUTTON[@]}"
 e2e_wait_exit

@@ -10,13 +10,13 @@ e2e_start
 e2e_wait_ready
 
 e2e_probe main
-e2e_expect "drive text" "${PROBE[edit1]}" "接続されていません"
+e2e_expect "drive text" "${PROBE[edit1]}" "$(program_text kNotConnected)"
 e2e_expect "count text" "${PROBE[edit2]}" ""
 e2e_probe progress
 e2e_expect "progress window" "${PROBE[visible]}" 0
 
 e2e_screenshot no-device
-button=(62 246 240 40)  # Button10: window (20,20) + Panel3 (6,214) + (36,12)
+read -r -a button < <(layout_rect kMainButton10 "${E2E_MAIN_FORM[@]:0:2}")
 maroon=$(e2e_colour_count "$E2E_ARTIFACTS/no-device.png" "${button[@]}" 128 0 0)
 white=$(e2e_colour_count "$E2E_ARTIFACTS/no-device.png" "${button[@]}" 255 255 255)
 [ "$maroon" -gt 50 ] || e2e_fail "disabled start caption: $maroon dark red pixels"
@@ -35,8 +35,8 @@ e2e_standard_device
 e2e_click_main "${E2E_REFRESH_BUTTON[@]}"
 e2e_wait_for "scan of the plugged device" eval '[ "$(e2e_trace_count "scan ended")" -ge 3 ]'
 e2e_probe main
-e2e_expect "drive text" "${PROBE[edit1]}" "ドライブ Q:"
-e2e_expect "count text" "${PROBE[edit2]}" "${#E2E_DEVICE_ORDER[@]} ファイル"
+e2e_expect "drive text" "${PROBE[edit1]}" "$(program_text kDriveTextPrefix)Q:"
+e2e_expect "count text" "${PROBE[edit2]}" "${#E2E_DEVICE_ORDER[@]}$(program_text kFilesUnit)"
 e2e_screenshot device-plugged
 white=$(e2e_colour_count "$E2E_ARTIFACTS/device-plugged.png" "${button[@]}" 255 255 255)
 [ "$white" -gt 50 ] || e2e_fail "enabled start caption: $white white pixels"

@@ -14,7 +14,7 @@ e2e_wait_ready
 
 e2e_probe main
 e2e_expect "scope" "${PROBE[radio1]}${PROBE[radio2]}${PROBE[radio3]}" "010"
-e2e_expect "count text" "${PROBE[edit2]}" "$E2E_DEVICE_MUSIC ファイル"
+e2e_expect "count text" "${PROBE[edit2]}" "$E2E_DEVICE_MUSIC$(program_text kFilesUnit)"
 
 # Choosing the scope that is already chosen starts no scan; the refresh after it shows the
 # press was handled.

@@ -15,17 +15,21 @@ drag() {
   xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) mousemove $(($1 + $3)) $(($2 + $4)) mouseup 1
 }
 # A press on the status panel's bare surface drags nothing; one on the red strip drags the
-# window by (+60, +40). Had the first moved it, no state on the way would read 80,60.
-drag $((20 + 20)) $((20 + 190)) 50 70  # Panel1 (6,98) + (14,92), below the captions
-drag $((20 + E2E_TITLE_STRIP[0])) $((20 + E2E_TITLE_STRIP[1])) 60 40
-e2e_wait_for "moved window" e2e_probe_is main left 80
-e2e_expect "window place after the drag" "${PROBE[left]},${PROBE[top]}" "80,60"
+# window by (+60, +40) from its first place. Had the first moved it, no state on the way would
+# read the place expected.
+left=${E2E_MAIN_FORM[0]} top=${E2E_MAIN_FORM[1]}
+read -r x y _ _ < <(layout_rect kMainPanel1 "$left" "$top")
+drag $((x + 14)) $((y + 92)) 50 70  # below the captions
+drag $((left + E2E_TITLE_STRIP[0])) $((top + E2E_TITLE_STRIP[1])) 60 40
+e2e_wait_for "moved window" e2e_probe_is main left $((left + 60))
+e2e_expect "window place after the drag" "${PROBE[left]},${PROBE[top]}" \
+  "$((left + 60)),$((top + 40))"
 
 e2e_click_main "${E2E_CLOSE_BUTTON[@]}"
 e2e_wait_exit
 e2e_expect "written settings" "$(tr -d '\r' <"$E2E_PROGRAM/Tunesafe.ini")" "[SET]
-M_LEFT=80
-M_TOP=60
+M_LEFT=$((left + 60))
+M_TOP=$((top + 40))
 [SET1]
 C0_R1=1
 C0_R2=0

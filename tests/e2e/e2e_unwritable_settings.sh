@@ -16,9 +16,9 @@ e2e_wait_ready
 
 e2e_click_main "${E2E_CLOSE_BUTTON[@]}"
 e2e_wait_for "exception display" e2e_probe_is dialog found 1
-e2e_expect "caption" "${PROBE[caption]}" "音★箱"
+e2e_expect "caption" "${PROBE[caption]}" "$(program_text kApplicationTitle)"
 case "${PROBE[text]}" in
-  *'Tunesafe.ini に書き込めません.') ;;
+  *"Tunesafe.ini$(program_text kCannotWriteSuffix).") ;;
   *) e2e_fail "message: '${PROBE[text]}'" ;;
 esac
 e2e_probe dismiss

@@ -48,7 +48,7 @@ e2e_expect "files listed" "$(faults_tool_paths | sort)" \
 faults_counters_equal "done" || e2e_fail "the music counter does not read 0 after the last run"
 
 e2e_click_main "${E2E_START_BUTTON[@]}"
-e2e_expect_dialog "すべてのファイルをバックアップしました。もう一度バックアップするには「更新」を押してください。"
+e2e_expect_dialog "$(program_text kMessageAllDone)"
 e2e_expect "tool starts after everything was done" "$(e2e_tool_log_lines)" $files
 faults_close
 e2e_log "passed"

@@ -106,7 +106,7 @@ e2e_probe main
 e2e_expect "folder: window place" "${PROBE[left]},${PROBE[top]}" "$initial"
 e2e_click_main "${E2E_CLOSE_BUTTON[@]}"
 e2e_wait_for "message box" e2e_probe_is dialog found 1
-[[ ${PROBE[text]} == *'Tunesafe.ini に書き込めません'* ]] ||
+[[ ${PROBE[text]} == *"Tunesafe.ini$(program_text kCannotWriteSuffix)"* ]] ||
   e2e_fail "folder: box text '${PROBE[text]}'"
 e2e_probe dismiss
 e2e_wait_exit

@@ -18,10 +18,10 @@ EXIT_ON="$E2E_PROGRAM/exit_on.txt" HOLD_ON="$E2E_PROGRAM/hold_on.txt"
 HOLD_LOG="$E2E_PROGRAM/hold_on.log"
 rows=${#E2E_DEVICE_ORDER[@]}
 
-COPY_OFF="iTunes の設定で「ライブラリへの追加時にファイルを [iTunes Music] フォルダにコピーする」にチェックを入れてから、もう一度お試しください。"
-LOST_DURING_ADD="iTunes がファイルの追加中に応答しなくなりました。iTunes を起動し直してから「PC(iTunes) へバックアップ開始」を押してください。"
-UNREADABLE="iPod本体から読み取れないデータが含まれていました。iTunesでバックアップ結果をご確認下さい。"
-DEVICE_GONE="iPod が見つかりません。iPod をつなぎ直してから「更新」を押してください。"
+COPY_OFF=$(program_text kMessageCopySettingOff)
+LOST_DURING_ADD=$(program_text kMessageLostDuringAdd)
+UNREADABLE=$(program_text kMessageUnreadable)
+DEVICE_GONE=$(program_text kMessageDeviceGone)
 
 # The stand-in's log lines for the rows FROM to TO (counted from 1) of the device.
 rows_lines() {

@@ -22,10 +22,10 @@ expected_lines() {
 }
 # next_phase NAME: keeps the stand-in's log so far and starts an empty one.
 next_phase() { mv "$E2E_TOOL_LOG" "$E2E_WORK/$1.log"; }
-UNREADABLE="iPod本体から読み取れないデータが含まれていました。iTunesでバックアップ結果をご確認下さい。"
-NO_TOOL="libinsert.exe を起動できませんでした。Tunesafe.exe と同じフォルダーに置いてください。"
-NO_ITUNES="iTunes に接続できませんでした。iTunes がインストールされているか確認してください。"
-ALL_DONE="すべてのファイルをバックアップしました。もう一度バックアップするには「更新」を押してください。"
+UNREADABLE=$(program_text kMessageUnreadable)
+NO_TOOL=$(program_text kMessageNoTool)
+NO_ITUNES=$(program_text kMessageNoITunes)
+ALL_DONE=$(program_text kMessageAllDone)
 
 e2e_start
 e2e_wait_ready

@@ -21,7 +21,7 @@ e2e_click_main "${E2E_START_BUTTON[@]}"
 e2e_wait_for "the tool of row 4" e2e_tool_log_has_lines 4
 e2e_wait_for "progress window" e2e_probe_is progress visible 1
 e2e_click_progress "${E2E_PROGRESS_CLOSE[@]}"
-e2e_wait_for "stopping status" e2e_probe_is progress status "中止しています..."
+e2e_wait_for "stopping status" e2e_probe_is progress status "$(program_text kStoppingStatus)"
 # The program's thread answers, so it has handled messages since the click, and still the run
 # goes on: the main window stays hidden until the tool ends.
 e2e_wait_for "program answering" e2e_probe_is idle idle 1

@@ -55,8 +55,9 @@ faults_expect_each_once() {
 # faults_count: the number of files the main window's count field shows ("<n> ファイル").
 faults_count() {
   e2e_probe main
-  local text=${PROBE[edit2]-}
-  [[ $text =~ ^([0-9]+)\ ファイル$ ]] || e2e_fail "count field reads '$text'"
+  local text=${PROBE[edit2]-} unit
+  unit=$(program_text kFilesUnit)
+  [[ $text =~ ^([0-9]+)"$unit"$ ]] || e2e_fail "count field reads '$text'"
   echo "${BASH_REMATCH[1]}"
 }
 
@@ -68,8 +69,8 @@ faults_close() {
 }
 
 # The counter bars in the progress window (window coordinates): music, then movies.
-FAULTS_MUSIC_BAR=(132 28 260 15)
-FAULTS_MOVIE_BAR=(132 48 260 15)
+read -r -a FAULTS_MUSIC_BAR < <(layout_rect kProgressProgressBar1)
+read -r -a FAULTS_MOVIE_BAR < <(layout_rect kProgressProgressBar2)
 
 # faults_shoot_counters NAME: shows the (hidden) progress window without activating it, waits
 # until its counters are on the screen, crops the music bar and the movie bar into
@@ -132,4 +133,4 @@ faults_wait_run_end() {
 
 # faults_cancel_taken: the progress window's "×" has been handled: while the file in hand is
 # imported the window stays, saying that the run is stopping.
-faults_cancel_taken() { e2e_probe_is progress status "中止しています..."; }
+faults_cancel_taken() { e2e_probe_is progress status "$(program_text kStoppingStatus)"; }

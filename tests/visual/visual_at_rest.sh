@@ -8,7 +8,7 @@ vis_init "$@"
 table="$(dirname "$0")/main_window_at_rest.table"
 
 # The start button's caption area, inside its 2-pixel border.
-caption=(44 228 236 36)
+read -r -a caption < <(layout_inset kMainButton10 2)
 start_caption_is_white() {
   [ "$(vis_count "${caption[@]}" 255,255,255)" -ge 100 ] &&
     vis_area_lacks "${caption[@]}" 128,0,0
@@ -17,8 +17,9 @@ start_caption_is_dark_red() {
   [ "$(vis_count "${caption[@]}" 128,0,0)" -ge 100 ] &&
     vis_area_lacks "${caption[@]}" 255,255,255
 }
-# The count field C0_02: empty, or some dark text.
-count_field=(124 128 136 15)
+# The count field C0_02, inside its sunken border: empty, or some dark text.
+read -r -a count_field < <(layout_inset kMainC0_02 2)
+read -r -a refresh_fill < <(layout_at kMainButton12 2 2)
 
 # Refresh with the pointer, then park it away and wait for the button to be red again.
 refresh() {
@@ -27,7 +28,7 @@ refresh() {
   e2e_click_main "${E2E_REFRESH_BUTTON[@]}"
   e2e_wait_for "scan after refresh" e2e_trace_count_above "scan ended" "$scans"
   xdotool mousemove 1000 740
-  vis_wait_main "refresh button back at rest" vis_pixel_is 268 108 255,0,0
+  vis_wait_main "refresh button back at rest" vis_pixel_is "${refresh_fill[@]}" 255,0,0
 }
 
 # A device of 60,000 music files: the first scan lasts long enough to be seen. The settings
@@ -43,13 +44,14 @@ for folder in $(seq 1 60); do
   (cd "$TUNESAFE_DRIVES/q/iPod_Control/Music/F$folder" && touch s{1..1000}.mp3)
 done
 e2e_start
-# The progress window lies over the main window while the scan runs: its black top edge
-# crosses the main window at y = 120, cream below it. A screenshot of the drawn main window
+# The progress window lies over the main window while the scan runs, centred: its black top
+# edge crosses the main window (y = 120), cream below it. A screenshot of the drawn main window
 # (its red title strip) that shows it was taken during the scan.
+progress_edge=$(((E2E_MAIN_FORM[3] - E2E_PROGRESS_FORM[3]) / 2))
 progress_shown() {
   vis_grab_main
-  vis_pixel_is 170 12 255,0,0 && vis_pixel_is 100 120 0,0,0 && vis_pixel_is 200 120 0,0,0 &&
-    vis_pixel_is 100 121 255,255,230
+  vis_pixel_is "${E2E_TITLE_STRIP[@]}" 255,0,0 && vis_pixel_is 100 "$progress_edge" 0,0,0 &&
+    vis_pixel_is 200 "$progress_edge" 0,0,0 && vis_pixel_is 100 $((progress_edge + 1)) 255,255,230
 }
 # The scan handles no messages and on a quick machine ends in a second or two: the program is
 # held (SIGSTOP) while each screenshot is taken, so the scan cannot end between a look and the
@@ -84,7 +86,7 @@ vis_area_has "${count_field[@]}" 70,70,70 || e2e_fail "C0_02 shows no count afte
 e2e_device
 refresh
 e2e_probe main
-e2e_expect "C0_02 for a device without files" "${PROBE[edit2]}" "0 ファイル"
+e2e_expect "C0_02 for a device without files" "${PROBE[edit2]}" "0$(program_text kFilesUnit)"
 vis_grab_main
 start_caption_is_white || e2e_fail "start button for a device without files: caption not white ($VIS_SHOT)"
 
@@ -92,7 +94,7 @@ start_caption_is_white || e2e_fail "start button for a device without files: cap
 e2e_empty_drives
 refresh
 e2e_probe main
-e2e_expect "C0_01 with no device" "${PROBE[edit1]}" "接続されていません"
+e2e_expect "C0_01 with no device" "${PROBE[edit1]}" "$(program_text kNotConnected)"
 vis_wait_main "dark red start caption after the device went" start_caption_is_dark_red
 vis_save main-at-rest-no-device
 vis_check_table "at rest, no device" "$table"

@@ -24,9 +24,9 @@ hint_size() {
   e2e_probe hint-size "$1"
   echo "${PROBE[width]}x${PROBE[height]}"
 }
-close_size=$(hint_size " 閉じる")
-guide_size=$(hint_size " ユーザーズガイド")
-minimise_size=$(hint_size " 最小化")
+close_size=$(hint_size "$(program_text kCloseHint)")
+guide_size=$(hint_size "$(program_text kGuideHint)")
+minimise_size=$(hint_size "$(program_text kMinimiseHint)")
 
 # The hint's X window: found among the program's visible windows (the one that is not the
 # main window), then read by its id. X_HINT is "WxH+X+Y" on the screen, or empty.
@@ -37,7 +37,8 @@ x_hint() {
   if [ -z "$X_HINT_ID" ]; then
     for id in $(xdotool search --onlyvisible --pid "$E2E_MAIN_PID" 2>/dev/null); do
       info=$(xwininfo -id "$id" 2>/dev/null) || continue
-      grep -q 'Width: 326$' <<<"$info" && grep -q 'Height: 313$' <<<"$info" && continue
+      grep -q "Width: ${E2E_MAIN_FORM[2]}\$" <<<"$info" &&
+        grep -q "Height: ${E2E_MAIN_FORM[3]}\$" <<<"$info" && continue
       X_HINT_ID=$id
       break
     done
@@ -87,7 +88,10 @@ w=${close_size%x*} h=${close_size#*x}
 read -r left top < <(sed -E 's/^[0-9]+x[0-9]+\+([0-9]+)\+([0-9]+)$/\1 \2/' <<<"$X_HINT")
 vis_grab "$left" "$top" "$w" "$h"
 hint_shot=$VIS_SHOT
-vis_grab "$VIS_LEFT" "$VIS_TOP" 380 340
+# The main window with the hint, which may reach beyond it.
+vis_grab "$VIS_LEFT" "$VIS_TOP" \
+  $((left + w - VIS_LEFT > E2E_MAIN_FORM[2] ? left + w - VIS_LEFT : E2E_MAIN_FORM[2])) \
+  $((top + h - VIS_TOP > E2E_MAIN_FORM[3] ? top + h - VIS_TOP : E2E_MAIN_FORM[3]))
 vis_save main-hint-close-button
 e2e_wait_for "hint shape from the watcher" grep -q centre_in "$watch"
 # The region is made one pixel wider and higher than the window, since a rounded region
@@ -98,15 +102,15 @@ e2e_expect "hint shape: region over the whole window" \
 e2e_expect "hint shape: rounded corner cut, centre kept" "$(watched corner_in)$(watched centre_in)" 01
 VIS_SHOT=$hint_shot
 vis_check_table "hint of \"×\"" <<TABLE
-px    hint.outline.top      $((w / 2)) 0                0,0,0
-px    hint.outline.bottom   $((w / 2)) $((h - 1))       0,0,0
-px    hint.outline.left     0 $((h / 2))                0,0,0
-px    hint.outline.right    $((w - 1)) $((h / 2))       0,0,0
-px    hint.fill.inside-top  $((w / 2)) 1                255,0,0
-px    hint.fill.left-blank  2 $((h / 2))                255,0,0
-has   hint.fill             0 0 $w $h                   255,0,0         $((w * h / 3))
-has   hint.text.white       0 0 $w $h                   255,255,255     30
-has   hint.text.shadow      0 0 $w $h                   128,128,128     5
+px    hint.outline.top      - $((w / 2)) 0                0,0,0
+px    hint.outline.bottom   - $((w / 2)) $((h - 1))       0,0,0
+px    hint.outline.left     - 0 $((h / 2))                0,0,0
+px    hint.outline.right    - $((w - 1)) $((h / 2))       0,0,0
+px    hint.fill.inside-top  - $((w / 2)) 1                255,0,0
+px    hint.fill.left-blank  - 2 $((h / 2))                255,0,0
+has   hint.fill             - 0 0 $w $h                   255,0,0         $((w * h / 3))
+has   hint.text.white       - 0 0 $w $h                   255,255,255     30
+has   hint.text.shadow      - 0 0 $w $h                   128,128,128     5
 TABLE
 
 # It goes by itself while the pointer stays.
@@ -115,11 +119,12 @@ e2e_wait_for "the watcher's end" e2e_not_running_pid "$watcher"
 e2e_log "hint of \"×\" stayed $(watched shown_ms) ms (seen by the watcher)"
 
 # "?" (Button3), then its neighbour "_" (Button2) while the hint of "?" shows.
-vis_point 270 12
+vis_point "${E2E_GUIDE_BUTTON[@]}"
 e2e_wait_for "hint of \"?\"" x_hint_shows
-expect_hint "\"?\"" 270 12 "$guide_size"
+expect_hint "\"?\"" "${E2E_GUIDE_BUTTON[@]}" "$guide_size"
 before=$(vis_now_ms)
-xdotool mousemove $((VIS_LEFT + 290)) $((VIS_TOP + 12))  # from "?": one step is seen
+# From "?": one step is seen.
+xdotool mousemove $((VIS_LEFT + E2E_MINIMISE_BUTTON[0])) $((VIS_TOP + E2E_MINIMISE_BUTTON[1]))
 quick_readings=0
 # minimise_hint_read: one reading of the hint, counted when quick; true once it is that of "_".
 minimise_hint_read() {
@@ -134,7 +139,7 @@ if [ "$answered" -ge "$kQuick" ] && [ "$quick_readings" -ge 2 ]; then
   e2e_fail "hint of \"_\" seen $answered ms after the move from \"?\", expected at once"
 fi
 e2e_log "hint of \"_\" seen $answered ms after the move from \"?\" ($quick_readings readings within $kQuick ms)"
-expect_hint "\"_\"" 290 12 "$minimise_size"
+expect_hint "\"_\"" "${E2E_MINIMISE_BUTTON[@]}" "$minimise_size"
 
 e2e_click_main "${E2E_CLOSE_BUTTON[@]}"
 e2e_wait_exit

@@ -35,18 +35,19 @@ vis_grab() {
   e2e_pixels "$VIS_SHOT" >"$VIS_SHOT.txt"
 }
 
-# vis_grab_main: the main window (326 x 313) into $VIS_SHOT.
-vis_grab_main() { vis_grab "$VIS_LEFT" "$VIS_TOP" 326 313; }
+# vis_grab_main: the main window into $VIS_SHOT.
+vis_grab_main() { vis_grab "$VIS_LEFT" "$VIS_TOP" "${E2E_MAIN_FORM[2]}" "${E2E_MAIN_FORM[3]}"; }
 
 # vis_check_table NAME [TABLE]: checks $VIS_SHOT against a table of probes (the file TABLE, or
 # standard input); prints every failure naming its control, fails the test when any failed.
-# Lines, blank and # lines ignored, coordinates in the grabbed area:
-#   px    CONTROL X Y R,G,B                 the pixel has exactly this colour
-#   has   CONTROL X Y W H R,G,B MIN         at least MIN pixels of the area have this colour
-#   lacks CONTROL X Y W H R,G,B             no pixel of the area has this colour
+# Lines, blank and # lines ignored; X, Y from the top left corner of AT, a place of
+# ui/window_layout.h, or of the grabbed area when AT is "-" (see layout_resolve_table):
+#   px    PROBE AT X Y R,G,B                 the pixel has exactly this colour
+#   has   PROBE AT X Y W H R,G,B MIN         at least MIN pixels of the area have this colour
+#   lacks PROBE AT X Y W H R,G,B             no pixel of the area has this colour
 vis_check_table() {
   local what=$1 table=${2:-/dev/stdin} report
-  report=$(awk -v shot="$VIS_SHOT.txt" '
+  report=$(layout_resolve_table <"$table" | awk -v shot="$VIS_SHOT.txt" '
     BEGIN { while ((getline line < shot) > 0) { split(line, f, " "); colour[f[1]] = f[2] } }
     /^[ \t]*(#|$)/ { next }
     {
@@ -66,7 +67,7 @@ vis_check_table() {
         ++bad
       } else if ($1 != "has" && $1 != "lacks") { print "  bad table line: " $0; ++bad }
     }
-    END { print probes " probes, " bad + 0 " failed"; exit bad > 0 }' "$table") || {
+    END { print probes " probes, " bad + 0 " failed"; exit bad > 0 }') || {
     printf '%s\n' "$report" >&2
     e2e_fail "$what: probes failed (screenshot $VIS_SHOT)"
   }

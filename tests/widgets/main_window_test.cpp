@@ -15,10 +15,18 @@
 #include "ui/app.h"
 #include "ui/main_ports.h"
 #include "ui/main_window_texts.h"
+#include "ui/window_layout.h"
 
 namespace {
 
 namespace text = tunesafe::main_window_texts;
+
+// A control's place in the main window: its place in its panel, moved by the panel's.
+RECT InPanel(const tunesafe::widgets::Bounds& panel, const tunesafe::widgets::Bounds& place) {
+  const RECT rect = place.ToRect();
+  return RECT{panel.left + rect.left, panel.top + rect.top, panel.left + rect.right,
+              panel.top + rect.bottom};
+}
 
 RECT PlaceInMainWindow(HWND child) {
   RECT rect{};
@@ -50,10 +58,10 @@ TEST_F(MainWindowTest, FormIsTheBorderlessTaskbarWindowOfTheLayout) {
   EXPECT_EQ(TextOf(window), "\x89\xb9\x81\x9a\x94\xa0");  // 音★箱
   RECT rect{};
   GetWindowRect(window, &rect);
-  EXPECT_EQ(rect.left, 20);
-  EXPECT_EQ(rect.top, 20);
-  EXPECT_EQ(rect.right - rect.left, 326);
-  EXPECT_EQ(rect.bottom - rect.top, 313);
+  EXPECT_EQ(rect.left, layout::kMainForm1.left);
+  EXPECT_EQ(rect.top, layout::kMainForm1.top);
+  EXPECT_EQ(rect.right - rect.left, layout::kMainForm1.width);
+  EXPECT_EQ(rect.bottom - rect.top, layout::kMainForm1.height);
   const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
   const LONG_PTR ex_style = GetWindowLongPtrA(window, GWL_EXSTYLE);
   EXPECT_TRUE(style & WS_POPUP);
@@ -81,15 +89,18 @@ TEST_F(MainWindowTest, WindowedControlsSitAtTheirPlaces) {
     RECT expected;  // in the main window: parent place + control place
   };
   const Case cases[] = {
-      {"Panel0", form_->Panel0->Handle(), {216, 2, 320, 22}},
-      {"Panel1", form_->Panel1->Handle(), {6, 98, 318, 206}},
-      {"Panel2", form_->Panel2->Handle(), {252, 32, 318, 44}},
-      {"Panel3", form_->Panel3->Handle(), {6, 214, 318, 302}},
-      {"C0_01", form_->C0_01->Handle(), {122, 106, 262, 125}},
-      {"C0_02", form_->C0_02->Handle(), {122, 126, 262, 145}},
-      {"RadioButton1", form_->RadioButton1->Handle(), {122, 150, 252, 167}},
-      {"RadioButton2", form_->RadioButton2->Handle(), {122, 166, 252, 183}},
-      {"RadioButton3", form_->RadioButton3->Handle(), {122, 182, 252, 199}},
+      {"Panel0", form_->Panel0->Handle(), layout::kMainPanel0.ToRect()},
+      {"Panel1", form_->Panel1->Handle(), layout::kMainPanel1.ToRect()},
+      {"Panel2", form_->Panel2->Handle(), layout::kMainPanel2.ToRect()},
+      {"Panel3", form_->Panel3->Handle(), layout::kMainPanel3.ToRect()},
+      {"C0_01", form_->C0_01->Handle(), InPanel(layout::kMainPanel1, layout::kMainC0_01)},
+      {"C0_02", form_->C0_02->Handle(), InPanel(layout::kMainPanel1, layout::kMainC0_02)},
+      {"RadioButton1", form_->RadioButton1->Handle(),
+       InPanel(layout::kMainPanel1, layout::kMainRadioButton1)},
+      {"RadioButton2", form_->RadioButton2->Handle(),
+       InPanel(layout::kMainPanel1, layout::kMainRadioButton2)},
+      {"RadioButton3", form_->RadioButton3->Handle(),
+       InPanel(layout::kMainPanel1, layout::kMainRadioButton3)},
   };
   for (const Case& c : cases) {
     const RECT place = PlaceInMainWindow(c.window);
@@ -243,25 +254,27 @@ TEST_F(MainWindowTest, CloseBeforeTheSettingsWereReadKeepsTheFile) {
 TEST_F(MainWindowTest, ReachableWhenAnyPixelLiesOnAMonitor) {
   const int width = GetSystemMetrics(SM_CXSCREEN);
   const int height = GetSystemMetrics(SM_CYSCREEN);
+  const int form_width = layout::kMainForm1.width;
+  const int form_height = layout::kMainForm1.height;
   struct Case {
     int left, top;
     bool reachable;
   };
   const Case cases[] = {
       {0, 0, true},
-      {-325, 0, true},  // one column on the screen
-      {-326, 0, false},
+      {1 - form_width, 0, true},  // one column on the screen
+      {-form_width, 0, false},
       {width - 1, 0, true},
       {width, 0, false},
-      {0, -312, true},
-      {0, -313, false},
+      {0, 1 - form_height, true},
+      {0, -form_height, false},
       {0, height - 1, true},
       {0, height, false},
       {-5000, -5000, false},
       // The ends of the int range: the far edge must not wrap round onto the screen.
       {INT_MAX, 0, false},
       {0, INT_MAX, false},
-      {INT_MAX - 325, 0, false},
+      {INT_MAX - form_width + 1, 0, false},
       {INT_MIN, INT_MIN, false},
   };
   for (const Case& c : cases) {

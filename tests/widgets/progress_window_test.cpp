@@ -3,34 +3,44 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "tests/widgets/test_support.h"
 #include "ui/Progresswindow1.h"
+#include "ui/window_layout.h"
 
 namespace tunesafe::widgets {
 namespace {
 
 using testing::ColourText;
 
-// A click on "×", as the pointer gives it.
+// The point DX, DY from a place's top left corner, and its centre.
+POINT At(const Bounds& place, int dx, int dy) { return POINT{place.left + dx, place.top + dy}; }
+POINT Centre(const Bounds& place) { return At(place, place.width / 2, place.height / 2); }
+
+// A click on "×", as the pointer gives it: at its centre, in its panel's coordinates.
 void ClickCloseOf(TProgressForm1& form) {
   const HWND panel = form.Panel1->Handle();
-  SendMessageA(panel, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
-  SendMessageA(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
-  SendMessageA(panel, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+  const POINT centre = Centre(layout::kProgressButton1);
+  const LPARAM at = MAKELPARAM(centre.x, centre.y);
+  SendMessageA(panel, WM_MOUSEMOVE, 0, at);
+  SendMessageA(panel, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageA(panel, WM_LBUTTONUP, 0, at);
 }
 
-// The main window of 326 x 313 as a rectangle that a test can move.
+// The main window as a rectangle that a test can move.
 class ProgressWindowTest : public ::testing::Test {
  protected:
-  void SetMain(int left, int top) { main_ = RECT{left, top, left + 326, top + 313}; }
+  void SetMain(int left, int top) {
+    main_ = Bounds{left, top, layout::kMainForm1.width, layout::kMainForm1.height}.ToRect();
+  }
   void ShowAndPaint() {
     form_.Show();
     form_.Refresh();
   }
   void ClickClose() { ClickCloseOf(form_); }
 
-  RECT main_{20, 20, 346, 333};
+  RECT main_ = layout::kMainForm1.ToRect();
   TProgressForm1 form_{[this] { return main_; }};
 };
 
@@ -58,10 +68,10 @@ TEST_F(ProgressWindowTest, OnlyTheFirstShowingPlacesTheWindow) {
   EXPECT_FALSE(form_.Visible());
   form_.Show();
   EXPECT_TRUE(form_.Visible());
-  EXPECT_EQ(form_.Left(), 63);
-  EXPECT_EQ(form_.Top(), 170);
-  EXPECT_EQ(form_.Width(), 401);
-  EXPECT_EQ(form_.Height(), 73);
+  EXPECT_EQ(form_.Left(), TProgressForm1::FirstPlace(main_).x);
+  EXPECT_EQ(form_.Top(), TProgressForm1::FirstPlace(main_).y);
+  EXPECT_EQ(form_.Width(), layout::kProgressForm1.width);
+  EXPECT_EQ(form_.Height(), layout::kProgressForm1.height);
 
   form_.Close();
   EXPECT_FALSE(form_.Visible());
@@ -161,12 +171,12 @@ TEST_F(ProgressWindowTest, OnlyTheBareSurfaceDrags) {
   };
   const Point points[] = {
       {"background", {5, 5}, HTCAPTION, true},
-      {"status label", {30, 12}, HTCAPTION, true},
-      {"music caption", {100, 33}, HTCAPTION, true},
-      {"last column", {400, 40}, HTCAPTION, true},
-      {"music counter", {200, 35}, HTCLIENT, false},
-      {"movie counter", {140, 55}, HTCLIENT, false},
-      {"close button's panel", {386, 14}, HTCLIENT, false},
+      {"status label", At(layout::kProgressLabel0, 12, 4), HTCAPTION, true},
+      {"music caption", At(layout::kProgressLabel1, 92, 5), HTCAPTION, true},
+      {"last column", {layout::kProgressForm1.width - 1, 40}, HTCAPTION, true},
+      {"music counter", At(layout::kProgressProgressBar1, 68, 7), HTCLIENT, false},
+      {"movie counter", At(layout::kProgressProgressBar2, 8, 7), HTCLIENT, false},
+      {"close button's panel", Centre(layout::kProgressPanel1), HTCLIENT, false},
   };
   for (const Point& p : points) {
     HWND target = ChildWindowFromPointEx(form_.Handle(), p.client, CWP_SKIPINVISIBLE);
@@ -194,19 +204,23 @@ TEST_F(ProgressWindowTest, LayoutOnTheScreen) {
       {"last row stays white", {200, 72}, kClWhite},
       {"cream background", {5, 5}, kPaleCream},
       {"cream between the labels", {60, 44}, kPaleCream},
-      {"music counter's white ring", {133, 29}, kClWhite},
-      {"movie counter's white ring", {133, 49}, kClWhite},
-      {"panel edge under the button", {376, 4}, kClGray},
-      {"close button fill", {378, 6}, kClRed},
+      {"music counter's white ring", At(layout::kProgressProgressBar1, 1, 1), kClWhite},
+      {"movie counter's white ring", At(layout::kProgressProgressBar2, 1, 1), kClWhite},
+      {"panel edge under the button", At(layout::kProgressPanel1, 0, 0), kClGray},
+      {"close button fill",
+       At(layout::kProgressPanel1, layout::kProgressButton1.left + 2,
+          layout::kProgressButton1.top + 2),
+       kClRed},
   };
   for (const Pixel& p : pixels) {
     EXPECT_EQ(ColourText(shown->At(p.at.x, p.at.y)), ColourText(p.colour)) << p.what;
   }
-  // The right-aligned captions end at x = 128.
-  for (const ShadowLabel* label : {form_.Label1, form_.Label2}) {
-    EXPECT_EQ(label->Place().left + label->Place().width, 128);
-  }
-  EXPECT_EQ(form_.Label0->Place().left, 18);
+  // The right-aligned captions end where their places end.
+  EXPECT_EQ(form_.Label1->Place().left + form_.Label1->Place().width,
+            layout::kProgressLabel1.left + layout::kProgressLabel1.width);
+  EXPECT_EQ(form_.Label2->Place().left + form_.Label2->Place().width,
+            layout::kProgressLabel2.left + layout::kProgressLabel2.width);
+  EXPECT_EQ(form_.Label0->Place().left, layout::kProgressLabel0.left);
   EXPECT_EQ(form_.Label0->Caption(),
             "\x69\x50\x6f\x64\x96\x7b\x91\xcc\x89\xf0\x90\xcd\x92\x86\x82\xc5\x82\xb7\x2e\x2e"
             "\x2e");  // iPod本体解析中です...
@@ -218,7 +232,7 @@ TEST_F(ProgressWindowTest, StatusLineWidensToTheRight) {
   form_.SetStatus(
       "\x50\x43\x28\x69\x54\x75\x6e\x65\x73\x29\x82\xd6\x83\x6f\x83\x62\x83\x4e\x83\x41\x83\x62"
       "\x83\x76\x92\x86\x82\xc5\x82\xb7\x2e\x2e\x2e");
-  EXPECT_EQ(form_.Label0->Place().left, 18);
+  EXPECT_EQ(form_.Label0->Place().left, layout::kProgressLabel0.left);
   EXPECT_GT(form_.Label0->Place().width, width_before);
 }
 
@@ -268,9 +282,12 @@ TEST_F(ProgressWindowTest, CountersShowEveryStepWithoutMessages) {
   EXPECT_EQ(ColourText(shown->At(2 + 64, 7)), ColourText(kClWhite));
 
   form_.RefreshCounters();
-  for (CounterBar* bar : {form_.ProgressBar1, form_.ProgressBar2}) {
-    testing::Picture drawn(260, 15, kClBlack);
-    bar->Paint(drawn.dc(), RECT{0, 0, 260, 15});
+  const std::pair<CounterBar*, Bounds> bars[] = {
+      {form_.ProgressBar1, layout::kProgressProgressBar1},
+      {form_.ProgressBar2, layout::kProgressProgressBar2}};
+  for (const auto& [bar, place] : bars) {
+    testing::Picture drawn(place.width, place.height, kClBlack);
+    bar->Paint(drawn.dc(), RECT{0, 0, place.width, place.height});
     EXPECT_EQ(testing::FirstDifference(*testing::Capture(bar->Handle()), drawn), "");
   }
 
