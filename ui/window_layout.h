@@ -1,7 +1,7 @@
 // Every place of the two windows and their controls: left, top, width, height, a control's in
 // its parent's coordinates (its panel's, or the window's client area), a window's on the
 // screen. The scenario tests, the visual tests and the demo compute every point, crop box and
-// expected pixel from this file through tests/lib/layout.sh, which reads it line by line: keep
+// expected pixel from this file through scripts/lib/layout.sh, which reads it line by line: keep
 // one place a line, written as below, and name a control's panel in its comment as
 // "in kMainPanel1". Moving a control here moves it in the window and in every test.
 #pragma once

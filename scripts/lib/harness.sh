@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # The harness of every scenario suite (tests/e2e, tests/faults, tests/visual, tests/chain), the
 # demo and the benchmarks: the real Tunesafe.exe under Xvfb + Wine, driven by xdotool and read
-# back by the probe (tests/probe). Every wait polls a condition against a deadline
+# back by the probe (tools/probe). Every wait polls a condition against a deadline
 # (tunesafe_wait_until); none sleeps a fixed time and hopes. Every failed check names the line
 # of the script that made it.
 #
