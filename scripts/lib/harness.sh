@@ -195,11 +195,16 @@ e2e_settings() {
   printf '%s\n' "$1" | sed 's/$/\r/' >"$E2E_PROGRAM/Tunesafe.ini"
 }
 
+# e2e_park_pointer: puts the pointer in the screen's far corner, away from every control of
+# both windows (their first places are at the top left), so that nothing is hovered.
+e2e_park_pointer() {
+  xdotool mousemove 1000 740
+}
+
 # e2e_start [ARG...]: starts Tunesafe.exe from its folder; its trace goes to trace.log.
 e2e_start() {
   : >"$E2E_WORK/trace.log"
-  # The pointer waits in a far corner, away from every control of the new windows.
-  xdotool mousemove 1000 740
+  e2e_park_pointer
   (cd "$E2E_PROGRAM" && exec wine Tunesafe.exe "$@" </dev/null >/dev/null 2>"$E2E_WORK/trace.log") &
   E2E_MAIN_PID=$!
 }

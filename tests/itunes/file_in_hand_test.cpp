@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/handle.h"
+
 namespace itunes_test {
 namespace {
 
@@ -29,8 +31,8 @@ void MakeFoldersAbove(const std::wstring& path) {
 // Removes `folder` and all in it, paths of any length.
 void RemoveTree(const std::wstring& folder) {
   WIN32_FIND_DATAW found;
-  const HANDLE find = FindFirstFileW(Extended(folder + L"\\*").c_str(), &found);
-  if (find != INVALID_HANDLE_VALUE) {
+  const tunesafe::UniqueFindHandle find(FindFirstFileW(Extended(folder + L"\\*").c_str(), &found));
+  if (find) {
     do {
       const std::wstring name = found.cFileName;
       if (name == L"." || name == L"..") continue;
@@ -39,20 +41,18 @@ void RemoveTree(const std::wstring& folder) {
       } else {
         DeleteFileW(Extended(folder + L"\\" + name).c_str());
       }
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
+    } while (FindNextFileW(find.Get(), &found));
   }
   RemoveDirectoryW(Extended(folder).c_str());
 }
 
 void MakeFile(const std::wstring& path, const std::string& bytes) {
   MakeFoldersAbove(path);
-  const HANDLE file = CreateFileW(Extended(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  const tunesafe::UniqueHandle file(CreateFileW(Extended(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(file);
   DWORD written = 0;
-  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
+  WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
 std::string Ansi(const std::wstring& text) {

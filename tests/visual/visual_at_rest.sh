@@ -27,7 +27,7 @@ refresh() {
   scans=$(e2e_trace_count "scan ended")
   e2e_click_main "${E2E_REFRESH_BUTTON[@]}"
   e2e_wait_for "scan after refresh" e2e_trace_count_above "scan ended" "$scans"
-  xdotool mousemove 1000 740
+  e2e_park_pointer
   vis_wait_main "refresh button back at rest" vis_pixel_is "${refresh_fill[@]}" 255,0,0
 }
 

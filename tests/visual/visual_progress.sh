@@ -22,7 +22,7 @@ left=${PROBE[left]} top=${PROBE[top]}
 grab_progress() {
   vis_grab "$left" "$top" $((E2E_PROGRESS_FORM[2] + 1)) $((E2E_PROGRESS_FORM[3] + 1))
 }
-xdotool mousemove 1000 740
+e2e_park_pointer
 grab_progress
 vis_save progress-during-run
 vis_check_table "progress window during a run" <<'TABLE'

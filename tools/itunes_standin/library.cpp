@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "tools/itunes_standin/file_handle.h"
+#include "platform/win32/handle.h"
 #include "tools/itunes_standin/standin_config.h"
 #include "tools/itunes_standin/standin_log.h"
 #include "tools/itunes_standin/text.h"
@@ -43,8 +43,9 @@ bool IsPersistentId(const Json& value) {
 }
 
 bool ReadWholeFile(const std::wstring& path, std::string* bytes) {
-  const FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const tunesafe::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                                nullptr));
   if (!file.IsValid()) return false;
   char buffer[65536];
   DWORD read = 0;
@@ -55,8 +56,8 @@ bool ReadWholeFile(const std::wstring& path, std::string* bytes) {
 }
 
 bool WriteWholeFile(const std::wstring& path, const std::string& bytes) {
-  const FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  const tunesafe::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   DWORD written = 0;
   return file.IsValid() &&
          WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cwchar>
 
-#include "tools/itunes_standin/file_handle.h"
+#include "platform/win32/handle.h"
 #include "tools/itunes_standin/text.h"
 
 namespace itunes_standin {
@@ -251,8 +251,9 @@ MediaTags ReadTagsOfFile(const std::wstring& path) {
   const bool mp4 = extension == L".m4a" || extension == L".m4v" || extension == L".mp4" ||
                    extension == L".m4b" || extension == L".m4p";
   if (!mp3 && !mp4) return {};
-  const FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const tunesafe::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                                nullptr));
   if (!file.IsValid()) return {};
   return mp3 ? ReadId3Tags(ReadId3Part(file.Get())) : ReadMp4Tags(ReadMp4Part(file.Get()));
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "tools/itunes_standin/file_handle.h"
+#include "platform/win32/handle.h"
 
 namespace itunes_standin {
 namespace {
@@ -49,8 +49,9 @@ bool PictureSize(const std::string& head, long* width, long* height) {
 }
 
 bool ReadPictureSize(const std::wstring& path, long* width, long* height) {
-  const FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const tunesafe::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                                nullptr));
   if (!file.IsValid()) return false;
   std::string head(kHeadSize, '\0');
   DWORD read = 0;

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/itunes_standin/file_handle.h"
+#include "platform/win32/handle.h"
 #include "tools/itunes_standin/picture_size.h"
 #include "tools/itunes_standin/standin_config.h"
 #include "tools/itunes_standin/standin_log.h"
@@ -124,8 +124,9 @@ void WriteTag(Json* track, const char* key, const std::string& value) {
   long long size = NumberField(*track, "size") + static_cast<long long>(line.size());
   if (Config().copy_files) {
     const std::wstring location = TextField(*track, "location");
-    const FileHandle file(CreateFileW(location.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const tunesafe::UniqueHandle file(CreateFileW(location.c_str(), FILE_APPEND_DATA,
+                                                  FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
     LARGE_INTEGER file_size = {};
     if (file.IsValid() &&
