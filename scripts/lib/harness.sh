@@ -108,8 +108,16 @@ e2e_open() {
   trap e2e_cleanup EXIT
   tunesafe_start_display "$E2E_DISPLAY" || e2e_fail "no virtual display"
   E2E_XVFB_PID=$TUNESAFE_XVFB_PID
-  # A warm server: every probe then costs a tenth of a second.
-  (setsid wineserver -p </dev/null >/dev/null 2>&1 &)
+  # The test's own Wine server, which stays until e2e_cleanup. A server that a program started
+  # (an earlier GoogleTest run's, or one that won the race against a server started in the
+  # background) is not persistent: a moment after its last program ends it shuts the prefix's
+  # desktop and services down, and a program starting just then loses them mid-start and ends
+  # without a word. Such a server goes first (-k ends it, -w waits until its lock is free);
+  # `wineserver -p` returns once its own server holds the lock. A warm server then makes every
+  # probe cost a tenth of a second.
+  wineserver -k </dev/null >/dev/null 2>&1 || true
+  wineserver -w </dev/null >/dev/null 2>&1 || true
+  wineserver -p </dev/null >/dev/null 2>&1 || e2e_fail "no Wine server could be started for $WINEPREFIX"
   wine cmd /c exit </dev/null >/dev/null 2>&1
 }
 
