@@ -1,35 +1,16 @@
 #include "libinsert/wide_text.h"
 
-#include <windows.h>
-
 #include <cstdio>
 
+#include "platform/win32/wide_text.h"
+
 namespace libinsert {
-namespace {
 
-std::wstring WideFrom(UINT code_page, const std::string& text) {
-  const int length =
-      MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(length, L'\0');
-  MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                      length);
-  return wide;
-}
+std::wstring WideFromAnsi(const std::string& text) { return tunesafe::WideFrom(CP_ACP, text); }
 
-}  // namespace
+std::wstring WideFromUtf8(const std::string& text) { return tunesafe::WideFromUtf8(text); }
 
-std::wstring WideFromAnsi(const std::string& text) { return WideFrom(CP_ACP, text); }
-
-std::wstring WideFromUtf8(const std::string& text) { return WideFrom(CP_UTF8, text); }
-
-std::string Utf8(const std::wstring& text) {
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string bytes(length, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), length,
-                      nullptr, nullptr);
-  return bytes;
-}
+std::string Utf8(const std::wstring& text) { return tunesafe::Utf8FromWide(text); }
 
 std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
 

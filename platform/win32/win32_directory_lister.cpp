@@ -5,21 +5,13 @@
 #include <cwchar>
 
 #include "platform/win32/handle.h"
+#include "platform/win32/wide_text.h"
 
 namespace tunesafe {
 namespace {
 
 // The code page in which the "A" file calls take and give names.
 UINT FileApiCodePage() { return AreFileApisANSI() ? CP_ACP : CP_OEMCP; }
-
-std::wstring ToWide(const std::string& text, UINT code_page) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int length = MultiByteToWideChar(code_page, 0, text.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(code_page, 0, text.data(), size, wide.data(), length);
-  return wide;
-}
 
 // A name of a directory entry in the code page. Flags 0 keep the system's best-fit mapping,
 // the same conversion that the "A" calls apply to the names they report (café becomes cafe).
@@ -106,7 +98,7 @@ bool Win32DirectoryLister::Exists(const std::string& path) {
 // tells, and the scan can then use the 8.3 alias, which always opens.
 bool Win32DirectoryLister::ListFolder(const std::string& folder, std::vector<DirEntry>& entries) {
   const UINT code_page = FileApiCodePage();
-  const std::wstring pattern = ToWide(folder + "*.*", code_page);
+  const std::wstring pattern = WideFrom(code_page, folder + "*.*");
   WIN32_FIND_DATAW data;
   UniqueFindHandle find(FindFirstFileW(pattern.c_str(), &data));
   if (!find) {

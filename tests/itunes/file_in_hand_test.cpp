@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/win32/handle.h"
+#include "platform/win32/wide_text.h"
 
 namespace itunes_test {
 namespace {
@@ -55,22 +56,9 @@ void MakeFile(const std::wstring& path, const std::string& bytes) {
   WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
-std::string Ansi(const std::wstring& text) {
-  const int length = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string ansi(length, '\0');
-  WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, ansi.data(), length, nullptr, nullptr);
-  ansi.resize(length - 1);
-  return ansi;
-}
+std::string Ansi(const std::wstring& text) { return tunesafe::BytesFrom(CP_ACP, text); }
 
-std::string Utf8(const std::wstring& text) {
-  const int length =
-      WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string bytes(length, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, bytes.data(), length, nullptr, nullptr);
-  bytes.resize(length - 1);
-  return bytes;
-}
+std::string Utf8(const std::wstring& text) { return tunesafe::Utf8FromWide(text); }
 
 class FileInHandTest : public ::testing::Test {
  protected:

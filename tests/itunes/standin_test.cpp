@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/win32/handle.h"
+#include "platform/win32/wide_text.h"
 #include "tools/itunes_standin/client/automation_client.h"
 #include "tools/itunes_standin/client/standin_registry.h"
 #include "tools/itunes_standin/client/test_support.h"
@@ -46,14 +47,7 @@ bool WaitFor(const std::function<bool()>& done) {
   return true;
 }
 
-std::string Utf8(const std::wstring& text) {
-  std::string utf8(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0, nullptr, nullptr),
-                   '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(),
-                      static_cast<int>(utf8.size()), nullptr, nullptr);
-  return utf8;
-}
+std::string Utf8(const std::wstring& text) { return tunesafe::Utf8FromWide(text); }
 
 double DateOf(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
   SYSTEMTIME time = {year, month, 0, day, hour, minute, second, 0};

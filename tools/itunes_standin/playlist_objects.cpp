@@ -159,7 +159,25 @@ class LibraryPlaylist final : public DispatchObject {
   std::shared_ptr<Library> library_;
 };
 
-class UserPlaylist final : public DispatchObject {
+// The members of a playlist, the user's or a special one: both answer the same calls, a special
+// one refusing every change.
+struct PlaylistMembers {
+  static constexpr DISPID kName = 1;
+  static constexpr DISPID kKind = 2;
+  static constexpr DISPID kTracks = 3;
+  static constexpr DISPID kAddTrack = 4;
+  static constexpr DISPID kSpecialKind = 6;
+  static constexpr Member kMembers[] = {
+      {L"Name", kName, Access::kGet},
+      {L"Kind", kKind, Access::kGet},
+      {L"Tracks", kTracks, Access::kGet},
+      {L"AddTrack", kAddTrack, Access::kMethod, 1},
+      {L"Delete", 5, Access::kMethod},
+      {L"SpecialKind", kSpecialKind, Access::kGet},
+  };
+};
+
+class UserPlaylist final : public DispatchObject, private PlaylistMembers {
  public:
   UserPlaylist(std::shared_ptr<Library> library, std::string persistent_id)
       : DispatchObject(kMembers, std::size(kMembers)),
@@ -211,26 +229,12 @@ class UserPlaylist final : public DispatchObject {
   }
 
  private:
-  static constexpr DISPID kName = 1;
-  static constexpr DISPID kKind = 2;
-  static constexpr DISPID kTracks = 3;
-  static constexpr DISPID kAddTrack = 4;
-  static constexpr DISPID kSpecialKind = 6;
-  static constexpr Member kMembers[] = {
-      {L"Name", kName, Access::kGet},
-      {L"Kind", kKind, Access::kGet},
-      {L"Tracks", kTracks, Access::kGet},
-      {L"AddTrack", kAddTrack, Access::kMethod, 1},
-      {L"Delete", 5, Access::kMethod},
-      {L"SpecialKind", kSpecialKind, Access::kGet},
-  };
-
   std::shared_ptr<Library> library_;
   std::string persistent_id_;
 };
 
 // A special playlist: it shows the library's tracks of its kind and refuses every change.
-class SpecialPlaylistObject final : public DispatchObject {
+class SpecialPlaylistObject final : public DispatchObject, private PlaylistMembers {
  public:
   SpecialPlaylistObject(std::shared_ptr<Library> library, const SpecialPlaylist& playlist)
       : DispatchObject(kMembers, std::size(kMembers)),
@@ -267,19 +271,6 @@ class SpecialPlaylistObject final : public DispatchObject {
   }
 
  private:
-  static constexpr DISPID kName = 1;
-  static constexpr DISPID kKind = 2;
-  static constexpr DISPID kTracks = 3;
-  static constexpr DISPID kSpecialKind = 6;
-  static constexpr Member kMembers[] = {
-      {L"Name", kName, Access::kGet},
-      {L"Kind", kKind, Access::kGet},
-      {L"Tracks", kTracks, Access::kGet},
-      {L"AddTrack", 4, Access::kMethod, 1},
-      {L"Delete", 5, Access::kMethod},
-      {L"SpecialKind", kSpecialKind, Access::kGet},
-  };
-
   std::shared_ptr<Library> library_;
   const SpecialPlaylist& playlist_;
 };

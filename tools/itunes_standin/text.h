@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "platform/win32/wide_text.h"
+
 namespace itunes_standin {
 
-std::string Utf8FromWide(const std::wstring& text);
-std::wstring WideFromUtf8(const std::string& text);
+using tunesafe::Utf8FromWide;
+using tunesafe::WideFromUtf8;
 
 // `text` in lower case, for the comparisons iTunes makes without regard to case.
 std::wstring Lowered(const std::wstring& text);

@@ -27,14 +27,6 @@ std::string LibinsertExe() { return WindowsPathOfUnixPath(LIBINSERT_EXE); }
 
 std::wstring StandInExe() { return WideFromUtf8(WindowsPathOfUnixPath(STANDIN_EXE)); }
 
-std::wstring WideFromUtf8(const std::string& text) {
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(length, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
-
 void WriteFileBytes(const std::string& ansi_path, const std::string& bytes) {
   std::ofstream(ansi_path, std::ios::binary) << bytes;
 }

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/wide_text.h"
+
 namespace itunes_test {
 
 // The built libinsert.exe and stand-in server, as Windows paths.
@@ -15,7 +17,7 @@ std::wstring StandInExe();
 // A Unix path of the build as Wine sees it: /a/b -> Z:\a\b.
 std::string WindowsPathOfUnixPath(const std::string& unix_path);
 
-std::wstring WideFromUtf8(const std::string& text);
+using tunesafe::WideFromUtf8;
 
 // Whole files, by Shift-JIS or by UTF-16 name. ReadFileBytes is empty when the file is missing.
 void WriteFileBytes(const std::string& ansi_path, const std::string& bytes);
