@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "itdb/byte_reader.h"
 #include "itdb/location_fold.h"
 
 // The index file, little-endian throughout:
@@ -96,15 +97,6 @@ void SetU32(std::string* out, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) (*out)[at + i] = static_cast<char>(v >> (8 * i));
 }
 
-std::uint32_t GetU32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-std::uint64_t GetU64(const std::uint8_t* p) {
-  return GetU32(p) | (static_cast<std::uint64_t>(GetU32(p + 4)) << 32);
-}
-
 std::uint32_t Checksum(const std::uint8_t* p, std::size_t size) {
   std::uint32_t hash = 2166136261u;
   for (std::size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * 16777619u;
@@ -134,17 +126,17 @@ bool ParseRecord(const std::uint8_t* p, std::size_t size, Track* t, std::uint64_
   if (size < kRecordFixed) return false;
   std::size_t at = 0;
   for (const Number& number : kNumbers) {
-    number.set(*t, GetU32(p + at));
+    number.set(*t, U32(p + at));
     at += 4;
   }
-  t->persistent_id = GetU64(p + at);
-  t->record_offset = GetU64(p + at + 8);
-  *record_hash = GetU64(p + at + 16);
+  t->persistent_id = U64(p + at);
+  t->record_offset = U64(p + at + 8);
+  *record_hash = U64(p + at + 16);
   at += 24;
   for (std::u16string Track::*member : kTexts) {
     std::u16string& text = t->*member;
     if (size - at < 4) return false;
-    const std::size_t units = GetU32(p + at);
+    const std::size_t units = U32(p + at);
     at += 4;
     if (units > (size - at) / 2) return false;
     text.resize(units);
@@ -253,12 +245,12 @@ bool FindTrack(ByteSource& index, const std::u16string& path_below_root, Track* 
                std::uint64_t* record_hash) {
   std::uint8_t header[kHeaderSize];
   if (index.Size() < kHeaderSize || !index.Read(0, kHeaderSize, header) ||
-      std::memcmp(header, kMagic, sizeof kMagic) != 0 || GetU32(header + 8) != kVersion) {
+      std::memcmp(header, kMagic, sizeof kMagic) != 0 || U32(header + 8) != kVersion) {
     return false;
   }
-  const std::uint64_t count = GetU32(header + 12);
-  const std::uint32_t bits = GetU32(header + 16);
-  const std::uint64_t total = GetU32(header + 20);
+  const std::uint64_t count = U32(header + 12);
+  const std::uint32_t bits = U32(header + 16);
+  const std::uint64_t total = U32(header + 20);
   if (bits > kMaxBucketBits || total != index.Size()) return false;
   const std::uint64_t directory = kHeaderSize;
   const std::uint64_t entries = directory + ((std::uint64_t{1} << bits) + 1) * 4;
@@ -268,8 +260,8 @@ bool FindTrack(ByteSource& index, const std::u16string& path_below_root, Track* 
   const std::uint32_t hash = LocationHash(path_below_root);
   std::uint8_t slot[8];
   if (!index.Read(directory + BucketOf(hash, bits) * 4, sizeof slot, slot)) return false;
-  const std::uint32_t first = GetU32(slot);
-  const std::uint32_t last = GetU32(slot + 4);
+  const std::uint32_t first = U32(slot);
+  const std::uint32_t last = U32(slot + 4);
   if (first >= last || last > count) return false;
   std::vector<std::uint8_t> bucket((last - first) * kEntrySize);
   if (!index.Read(entries + first * kEntrySize, bucket.size(), bucket.data())) return false;
@@ -279,7 +271,7 @@ bool FindTrack(ByteSource& index, const std::u16string& path_below_root, Track* 
   std::size_t high = last - first;
   while (low < high) {
     const std::size_t middle = low + (high - low) / 2;
-    if (GetU32(&bucket[middle * kEntrySize]) < hash) {
+    if (U32(&bucket[middle * kEntrySize]) < hash) {
       low = middle + 1;
     } else {
       high = middle;
@@ -288,15 +280,15 @@ bool FindTrack(ByteSource& index, const std::u16string& path_below_root, Track* 
   std::vector<std::uint8_t> record;
   for (std::size_t i = low; i < last - first; ++i) {
     const std::uint8_t* entry = &bucket[i * kEntrySize];
-    if (GetU32(entry) != hash) break;
-    const std::uint64_t offset = records + GetU32(entry + 4);
-    const std::size_t length = GetU32(entry + 8);
+    if (U32(entry) != hash) break;
+    const std::uint64_t offset = records + U32(entry + 4);
+    const std::size_t length = U32(entry + 8);
     if (length > kMaxRecord || offset > total || length > total - offset) return false;
     record.resize(length);
     Track candidate;
     std::uint64_t candidate_hash = 0;
     if (!index.Read(offset, length, record.data()) ||
-        Checksum(record.data(), record.size()) != GetU32(entry + 12) ||
+        Checksum(record.data(), record.size()) != U32(entry + 12) ||
         !ParseRecord(record.data(), record.size(), &candidate, &candidate_hash)) {
       return false;
     }
