@@ -5,8 +5,8 @@
 #include <windows.h>
 
 #include "libinsert/command_line.h"
-#include "libinsert/itunes_import.h"
-#include "libinsert/playlist_restore.h"
+#include "libinsert/itunes/itunes_import.h"
+#include "libinsert/itunes/playlist_restore.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   const libinsert::ToolArguments arguments = libinsert::ParseArguments(GetCommandLineA());

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/tool_exit_codes.h"
-#include "libinsert/itunes_import.h"
+#include "libinsert/itunes/itunes_import.h"
 #include "tests/itunes/restore_support.h"
 
 namespace itunes_test {

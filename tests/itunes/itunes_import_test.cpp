@@ -1,5 +1,5 @@
 // ImportFile called in this process, where the waits for iTunes can be given short bounds.
-#include "libinsert/itunes_import.h"
+#include "libinsert/itunes/itunes_import.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,8 +1,8 @@
-#include "libinsert/automation.h"
+#include "libinsert/itunes/automation.h"
 
 #include <vector>
 
-#include "libinsert/dispatch.h"
+#include "libinsert/itunes/dispatch.h"
 
 namespace libinsert {
 namespace {

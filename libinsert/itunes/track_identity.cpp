@@ -1,4 +1,4 @@
-#include "libinsert/track_identity.h"
+#include "libinsert/itunes/track_identity.h"
 
 namespace libinsert {
 

@@ -1,4 +1,4 @@
-#include "libinsert/playlist_record.h"
+#include "libinsert/itunes/playlist_record.h"
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "libinsert/dispatch.h"
+#include "libinsert/itunes/dispatch.h"
 
 #include <windows.h>
 

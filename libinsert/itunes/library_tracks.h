@@ -9,9 +9,9 @@
 #include <string>
 
 #include "itdb/itunes_db.h"
-#include "libinsert/automation.h"
-#include "libinsert/import_record.h"
-#include "libinsert/track_identity.h"
+#include "libinsert/itunes/automation.h"
+#include "libinsert/itunes/import_record.h"
+#include "libinsert/itunes/track_identity.h"
 
 namespace libinsert {
 

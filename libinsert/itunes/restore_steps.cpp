@@ -1,4 +1,4 @@
-#include "libinsert/restore_steps.h"
+#include "libinsert/itunes/restore_steps.h"
 
 #include <windows.h>
 
@@ -7,10 +7,10 @@
 #include <functional>
 
 #include "itdb/track_values.h"
-#include "libinsert/automation.h"
+#include "libinsert/itunes/automation.h"
 #include "libinsert/cover_file.h"
 #include "libinsert/device_path.h"
-#include "libinsert/dispatch.h"
+#include "libinsert/itunes/dispatch.h"
 #include "libinsert/wide_text.h"
 
 namespace libinsert {

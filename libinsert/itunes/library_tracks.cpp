@@ -1,4 +1,4 @@
-#include "libinsert/library_tracks.h"
+#include "libinsert/itunes/library_tracks.h"
 
 #include <cstdlib>
 

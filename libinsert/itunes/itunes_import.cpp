@@ -1,4 +1,4 @@
-#include "libinsert/itunes_import.h"
+#include "libinsert/itunes/itunes_import.h"
 
 #include <windows.h>
 
@@ -8,15 +8,15 @@
 
 #include "core/tool_exit_codes.h"
 #include "itdb/track_values.h"
-#include "libinsert/automation.h"
+#include "libinsert/itunes/automation.h"
 #include "libinsert/device_database.h"
-#include "libinsert/dispatch.h"
+#include "libinsert/itunes/dispatch.h"
 #include "libinsert/file_in_hand.h"
-#include "libinsert/import_record.h"
-#include "libinsert/itunes_session.h"
-#include "libinsert/library_tracks.h"
+#include "libinsert/itunes/import_record.h"
+#include "libinsert/itunes/itunes_session.h"
+#include "libinsert/itunes/library_tracks.h"
 #include "libinsert/local_store.h"
-#include "libinsert/restore_steps.h"
+#include "libinsert/itunes/restore_steps.h"
 #include "libinsert/wide_text.h"
 
 namespace libinsert {

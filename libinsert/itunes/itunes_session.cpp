@@ -1,4 +1,4 @@
-#include "libinsert/itunes_session.h"
+#include "libinsert/itunes/itunes_session.h"
 
 #include <windows.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "core/tool_exit_codes.h"
-#include "libinsert/dispatch.h"
+#include "libinsert/itunes/dispatch.h"
 #include "platform/win32/com_owners.h"
 
 namespace libinsert {

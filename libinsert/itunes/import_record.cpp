@@ -1,4 +1,4 @@
-#include "libinsert/import_record.h"
+#include "libinsert/itunes/import_record.h"
 
 #include "libinsert/wide_text.h"
 
