@@ -172,6 +172,59 @@ itdb::Track ReadValues(const json& values, const std::string& where) {
   return t;
 }
 
+ExportedTrack ReadTrack(const json& item, const std::string& at) {
+  RequireObject(item, at);
+  ExportedTrack track;
+  track.key = Text(item, "key", at);
+  if (track.key.empty()) throw Damage{at + ".key is empty"};
+  track.relative_path = WideText(item, "path", at);
+  track.size = Unsigned(item, "size", at, ~std::uint64_t{0});
+  track.copying = Flag(item, "copying", at);
+  track.exported_utc =
+      static_cast<std::int64_t>(Unsigned(item, "exported", at, 0x7FFFFFFFFFFFFFFFull));
+  track.kind = WideText(item, "kind", at);
+  track.values = ReadValues(Field(item, "values", at), at + ".values");
+  return track;
+}
+
+json TrackJson(const ExportedTrack& track) {
+  json item = json::object();
+  item["key"] = track.key;
+  item["path"] = Utf8(track.relative_path);
+  item["size"] = track.size;
+  item["copying"] = track.copying;
+  item["exported"] = static_cast<std::uint64_t>(std::max<std::int64_t>(track.exported_utc, 0));
+  item["kind"] = Utf8(track.kind);
+  item["values"] = ValuesJson(track.values);
+  return item;
+}
+
+// `value` as text: a key is the caller's text, and bytes that are not UTF-8 are written as
+// U+FFFD, never thrown.
+std::string Dump(const json& value) {
+  return value.dump(1, '\t', false, json::error_handler_t::replace);
+}
+
+// Runs `read` on the JSON of `json_text`; false with `error` set when it is not JSON or `read`
+// finds it damaged.
+template <typename Read>
+bool ParseWith(std::string_view json_text, std::string* error, Read read) {
+  try {
+    const json root = json::parse(json_text.begin(), json_text.end(), nullptr, false);
+    if (root.is_discarded()) {
+      *error = "the record is not JSON";
+      return false;
+    }
+    read(root);
+    return true;
+  } catch (const Damage& damage) {
+    *error = damage.what;
+  } catch (const std::exception& e) {
+    *error = std::string("the record could not be read: ") + e.what();
+  }
+  return false;
+}
+
 ExportRecord ReadRecord(const json& root) {
   const std::string where = "record";
   RequireObject(root, where);
@@ -184,19 +237,8 @@ ExportRecord ReadRecord(const json& root) {
   record.tracks.reserve(tracks.size());
   for (std::size_t i = 0; i < tracks.size(); ++i) {
     const std::string at = where + ".tracks[" + std::to_string(i) + "]";
-    const json& item = tracks[i];
-    RequireObject(item, at);
-    ExportedTrack track;
-    track.key = Text(item, "key", at);
-    if (track.key.empty()) throw Damage{at + ".key is empty"};
+    ExportedTrack track = ReadTrack(tracks[i], at);
     if (!keys.insert(track.key).second) throw Damage{at + ".key is there twice"};
-    track.relative_path = WideText(item, "path", at);
-    track.size = Unsigned(item, "size", at, ~std::uint64_t{0});
-    track.copying = Flag(item, "copying", at);
-    track.exported_utc =
-        static_cast<std::int64_t>(Unsigned(item, "exported", at, 0x7FFFFFFFFFFFFFFFull));
-    track.kind = WideText(item, "kind", at);
-    track.values = ReadValues(Field(item, "values", at), at + ".values");
     record.tracks.push_back(std::move(track));
   }
   const json& playlists = Array(root, "playlists", where);
@@ -300,38 +342,22 @@ const ExportedTrack* ExportRecord::Find(std::string_view key) const {
 std::string IpodKeyOf(std::uint64_t database_id) { return "db " + Hex(database_id); }
 
 bool ParseExportRecord(std::string_view json_text, ExportRecord* record, std::string* error) {
-  try {
-    const json root = json::parse(json_text.begin(), json_text.end(), nullptr, false);
-    if (root.is_discarded()) {
-      *error = "the record is not JSON";
-      return false;
-    }
-    *record = ReadRecord(root);
-    return true;
-  } catch (const Damage& damage) {
-    *error = damage.what;
-  } catch (const std::exception& e) {
-    *error = std::string("the record could not be read: ") + e.what();
-  }
-  return false;
+  return ParseWith(json_text, error, [record](const json& root) { *record = ReadRecord(root); });
 }
+
+bool ParseExportedTrack(std::string_view json_text, ExportedTrack* track, std::string* error) {
+  return ParseWith(json_text, error,
+                   [track](const json& root) { *track = ReadTrack(root, "track"); });
+}
+
+std::string SerializeExportedTrack(const ExportedTrack& track) { return Dump(TrackJson(track)); }
 
 std::string SerializeExportRecord(const ExportRecord& record) {
   json root = json::object();
   root["ipod"] = record.ipod_key;
   root["ipod_name"] = Utf8(record.ipod_name);
   json tracks = json::array();
-  for (const ExportedTrack& track : record.tracks) {
-    json item = json::object();
-    item["key"] = track.key;
-    item["path"] = Utf8(track.relative_path);
-    item["size"] = track.size;
-    item["copying"] = track.copying;
-    item["exported"] = static_cast<std::uint64_t>(std::max<std::int64_t>(track.exported_utc, 0));
-    item["kind"] = Utf8(track.kind);
-    item["values"] = ValuesJson(track.values);
-    tracks.push_back(std::move(item));
-  }
+  for (const ExportedTrack& track : record.tracks) tracks.push_back(TrackJson(track));
   root["tracks"] = std::move(tracks);
   json playlists = json::array();
   for (const ExportedPlaylist& playlist : record.playlists) {
@@ -342,8 +368,7 @@ std::string SerializeExportRecord(const ExportRecord& record) {
     playlists.push_back(std::move(item));
   }
   root["playlists"] = std::move(playlists);
-  // A key is the caller's text: bytes that are not UTF-8 are written as U+FFFD, never thrown.
-  return root.dump(1, '\t', false, json::error_handler_t::replace);
+  return Dump(root);
 }
 
 LibraryXml BuildLibraryXml(const std::vector<ExportRecord>& all_ipods_in_this_root,

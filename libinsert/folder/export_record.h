@@ -56,6 +56,12 @@ bool ParseExportRecord(std::string_view json_text, ExportRecord* record, std::st
 // The record as JSON text (UTF-8), which ParseExportRecord reads back.
 std::string SerializeExportRecord(const ExportRecord& record);
 
+// One track's entry alone, in the same form as in the record, for a caller that keeps one small
+// file per track (reading a whole 40,000-track record for each file handed over would cost more
+// than the copy). Parsing follows ParseExportRecord's rules; its places begin with "track".
+bool ParseExportedTrack(std::string_view json_text, ExportedTrack* track, std::string* error);
+std::string SerializeExportedTrack(const ExportedTrack& track);
+
 // One library file's input from the records of every iPod exported into `export_root` (an
 // absolute Windows path). Each track once: a key in two iPods' records (one track synced to
 // both) comes once, with the copy first recorded, the counts the larger of both and the dates

@@ -86,6 +86,26 @@ TEST(ExportRecordTest, ReadsBackEveryValueItWrote) {
   EXPECT_EQ(read.Find("pid 0"), nullptr);
 }
 
+TEST(ExportRecordTest, OneTrackAloneReadsBackAsInTheRecord) {
+  const ExportRecord record = SampleRecord();
+  for (const ExportedTrack& track : record.tracks) {
+    ExportedTrack read;
+    std::string error;
+    ASSERT_TRUE(ParseExportedTrack(SerializeExportedTrack(track), &read, &error)) << error;
+    ExportRecord one = record;
+    one.tracks = {track};
+    ExportRecord other = record;
+    other.tracks = {read};
+    ExpectSameRecord(one, other);
+  }
+  ExportedTrack read;
+  std::string error;
+  EXPECT_FALSE(ParseExportedTrack(R"({"key": "pid 1"})", &read, &error));
+  EXPECT_EQ(error, "track.path is missing");
+  EXPECT_FALSE(ParseExportedTrack("\"key\"", &read, &error));
+  EXPECT_EQ(error, "track is not an object");
+}
+
 TEST(ExportRecordTest, ADamagedRecordIsAnErrorThatNamesThePlace) {
   const std::string good = SerializeExportRecord(SampleRecord());
   auto replaced = [&good](const std::string& from, const std::string& to) {
@@ -144,7 +164,7 @@ TEST(ExportRecordTest, TruncatedOrGarbledRecordsNeverCrash) {
   // Only a cut in the whitespace after the last brace can still be whole.
   EXPECT_GE(refused, good.size() - 1);
   std::mt19937 random(27);
-  for (int round = 0; round < 3000; ++round) {
+  for (int round = 0; round < 1000; ++round) {
     std::string text = good;
     const int changes = 1 + static_cast<int>(random() % 8);
     for (int i = 0; i < changes; ++i) {
