@@ -144,31 +144,48 @@ void RequireObject(const json& value, const std::string& where) {
 // Strings as UTF-8 (U+FFFD for a lone surrogate, which no name the export makes holds).
 std::string Utf8(const std::u16string& text) { return Utf8OfUtf16(text); }
 
+// A track's values: only those that are known (not 0, empty or false), as the library file
+// writes only those; a value left out reads as 0, empty or false.
 json ValuesJson(const itdb::Track& t) {
   json values = json::object();
-  values["persistent_id"] = Hex(t.persistent_id);
-  for (const auto& [key, member] : kStrings) values[key] = Utf8(t.*member);
-  for (const auto& [key, member] : kNumbers) values[key] = t.*member;
-  for (const auto& [key, member] : kFlags) values[key] = t.*member;
-  values["volume"] = t.volume;
+  if (t.persistent_id != 0) values["persistent_id"] = Hex(t.persistent_id);
+  for (const auto& [key, member] : kStrings) {
+    if (!(t.*member).empty()) values[key] = Utf8(t.*member);
+  }
+  for (const auto& [key, member] : kNumbers) {
+    if (t.*member != 0) values[key] = t.*member;
+  }
+  for (const auto& [key, member] : kFlags) {
+    if (t.*member) values[key] = true;
+  }
+  if (t.volume != 0) values["volume"] = t.volume;
   return values;
 }
 
 itdb::Track ReadValues(const json& values, const std::string& where) {
   RequireObject(values, where);
   itdb::Track t;
-  t.persistent_id = FromHex(Text(values, "persistent_id", where), where + ".persistent_id");
-  for (const auto& [key, member] : kStrings) t.*member = WideText(values, key, where);
+  auto has = [&values](const char* key) { return values.find(key) != values.end(); };
+  if (has("persistent_id")) {
+    t.persistent_id = FromHex(Text(values, "persistent_id", where), where + ".persistent_id");
+  }
+  for (const auto& [key, member] : kStrings) {
+    if (has(key)) t.*member = WideText(values, key, where);
+  }
   for (const auto& [key, member] : kNumbers) {
-    t.*member = static_cast<std::uint32_t>(Unsigned(values, key, where, 0xFFFFFFFFu));
+    if (has(key)) t.*member = static_cast<std::uint32_t>(Unsigned(values, key, where, 0xFFFFFFFFu));
   }
-  for (const auto& [key, member] : kFlags) t.*member = Flag(values, key, where);
-  const json& volume = Field(values, "volume", where);
-  if (!volume.is_number_integer() || volume.get<std::int64_t>() < -255 ||
-      volume.get<std::int64_t>() > 255) {
-    throw Damage{where + ".volume is not a whole number from -255 to 255"};
+  for (const auto& [key, member] : kFlags) {
+    if (has(key)) t.*member = Flag(values, key, where);
   }
-  t.volume = static_cast<std::int32_t>(volume.get<std::int64_t>());
+  if (has("volume")) {
+    const json& volume = values.at("volume");
+    if (!volume.is_number_integer() || volume.get<std::int64_t>() < -255 ||
+        volume.get<std::int64_t>() > 255) {
+      throw Damage{where + ".volume is not a whole number from -255 to 255"};
+    }
+    t.volume = static_cast<std::int32_t>(volume.get<std::int64_t>());
+  }
   return t;
 }
 
@@ -199,10 +216,10 @@ json TrackJson(const ExportedTrack& track) {
   return item;
 }
 
-// `value` as text: a key is the caller's text, and bytes that are not UTF-8 are written as
-// U+FFFD, never thrown.
+// `value` as compact text: a key is the caller's text, and bytes that are not UTF-8 are
+// written as U+FFFD, never thrown.
 std::string Dump(const json& value) {
-  return value.dump(1, '\t', false, json::error_handler_t::replace);
+  return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 // Runs `read` on the JSON of `json_text`; false with `error` set when it is not JSON or `read`
@@ -381,8 +398,13 @@ LibraryXml BuildLibraryXml(const std::vector<ExportRecord>& all_ipods_in_this_ro
   library.library_persistent_id = library_persistent_id;
   library.application_version = application_version;
 
-  std::unordered_map<std::string, std::size_t> place;  // key → index in library.tracks
+  std::size_t count = 0;
+  for (const ExportRecord* record : records) count += record->tracks.size();
+  library.tracks.reserve(count);
+  std::unordered_map<std::string_view, std::size_t> place;  // key → index in library.tracks
+  place.reserve(count);
   std::vector<const std::string*> keys;
+  keys.reserve(count);
   for (const ExportRecord* record : records) {
     for (const ExportedTrack& track : record->tracks) {
       if (track.copying || track.relative_path.empty()) continue;

@@ -73,6 +73,13 @@ class PlistWriter {
     out_ += value;  // the caller's text needs no escaping: digits, letters, a URL
     out_ += "</string>\n";
   }
+  // A file URL needs no escaping: all but unreserved ASCII is percent-encoded.
+  void Url(int depth, std::string_view key, std::u16string_view windows_path, bool folder) {
+    Key(depth, key);
+    out_ += "<string>";
+    AppendFileUrl(windows_path, folder, &out_);
+    out_ += "</string>\n";
+  }
   void Date(int depth, std::string_view key, std::int64_t unix_seconds) {
     Key(depth, key);
     out_ += "<date>";
@@ -227,7 +234,7 @@ void WriteTrack(const XmlTrack& x, const LocalToUtc& to_utc, PlistWriter* w) {
   w->True(d, "Movie", media == itdb::MediaKind::kMovie);
   w->True(d, "TV Show", media == itdb::MediaKind::kTvShow);
   w->True(d, "Music Video", media == itdb::MediaKind::kMusicVideo);
-  if (!x.location_path.empty()) w->Ascii(d, "Location", FileUrlOf(x.location_path));
+  if (!x.location_path.empty()) w->Url(d, "Location", x.location_path, false);
 }
 
 void WritePlaylist(std::string_view name_utf8, std::u16string_view name, bool master,
@@ -337,11 +344,24 @@ std::u16string KindOfFile(std::u16string_view extension, std::uint32_t file_type
 
 std::string WriteLibraryXml(const LibraryXml& library, const LocalToUtc& to_utc,
                             std::int64_t now_utc) {
+  // The file's size, closely: each track's keys and numbers, its text (up to 3 bytes a UTF-16
+  // unit) and its URL (up to 9), and about 70 bytes a playlist entry.
+  std::size_t size = 4096;
+  for (const XmlTrack& track : library.tracks) {
+    const itdb::Track& t = track.values;
+    std::size_t units = track.kind.size() + t.kind.size();
+    for (const std::u16string* text :
+         {&t.title, &t.artist, &t.album_artist, &t.composer, &t.album, &t.grouping, &t.genre,
+          &t.comment, &t.show, &t.episode_id, &t.sort_album, &t.sort_album_artist,
+          &t.sort_artist, &t.sort_composer, &t.sort_title, &t.sort_show}) {
+      units += text->size();
+    }
+    size += 1400 + units * 3 + track.location_path.size() * 9;
+  }
+  for (const XmlPlaylist& p : library.playlists) size += 256 + p.track_ids.size() * 70;
+  size += library.tracks.size() * 70;  // the master playlist
   std::string out;
-  // About 1.5 KB a track and 60 bytes a playlist entry.
-  std::size_t entries = library.tracks.size();
-  for (const XmlPlaylist& p : library.playlists) entries += p.track_ids.size();
-  out.reserve(2048 + library.tracks.size() * 1536 + entries * 64);
+  out.reserve(size);
   PlistWriter w(&out);
   w.Line(0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
   w.Line(0,
@@ -357,7 +377,7 @@ std::string WriteLibraryXml(const LibraryXml& library, const LocalToUtc& to_utc,
   w.Integer(d, "Features", 5);
   w.Flag(d, "Show Content Ratings", true);
   if (!library.music_folder.empty()) {
-    w.Ascii(d, "Music Folder", FileUrlOf(library.music_folder, true));
+    w.Url(d, "Music Folder", library.music_folder, true);
   }
   w.Hex(d, "Library Persistent ID", library.library_persistent_id);
   w.Key(d, "Tracks");

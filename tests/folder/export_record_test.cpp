@@ -124,19 +124,21 @@ TEST(ExportRecordTest, ADamagedRecordIsAnErrorThatNamesThePlace) {
        "record.tracks is not a list"},
       {R"({"ipod": "db 1", "ipod_name": "", "tracks": [5], "playlists": []})",
        "record.tracks[0] is not an object"},
-      {replaced("\"size\": 8589934591", "\"size\": -1"),
+      {replaced("\"size\":8589934591", "\"size\":-1"),
        "record.tracks[0].size is not a whole number from 0 to 18446744073709551615"},
-      {replaced("\"copying\": false", "\"copying\": 0"),
+      {replaced("\"copying\":false", "\"copying\":0"),
        "record.tracks[0].copying is not true or false"},
-      {replaced("\"persistent_id\": \"f99c9d1a363112d2\"", "\"persistent_id\": \"xyz\""),
+      {replaced("\"persistent_id\":\"f99c9d1a363112d2\"", "\"persistent_id\":\"xyz\""),
        "record.tracks[0].values.persistent_id is not hex digits"},
-      {replaced("\"rating\": 80", "\"rating\": 4294967296"),
+      {replaced("\"title\":\"", "\"title\":7,\"x\":\""),
+       "record.tracks[0].values.title is not a string"},
+      {replaced("\"rating\":80", "\"rating\":4294967296"),
        "record.tracks[0].values.rating is not a whole number from 0 to 4294967295"},
-      {replaced("\"volume\": -255", "\"volume\": -256"),
+      {replaced("\"volume\":-255", "\"volume\":-256"),
        "record.tracks[0].values.volume is not a whole number from -255 to 255"},
-      {replaced("\"key\": \"pid 81985529216486895\"", "\"key\": \"pid 17986423747714814674\""),
+      {replaced("\"key\":\"pid 81985529216486895\"", "\"key\":\"pid 17986423747714814674\""),
        "record.tracks[1].key is there twice"},
-      {replaced("\"tracks\": [\n\t\t\t\t\"pid 1\"", "\"tracks\": [\n\t\t\t\t1"),
+      {replaced("\"tracks\":[\"pid 1\"", "\"tracks\":[1"),
        "record.playlists[0].tracks[0] is not a track key"},
   };
   for (const auto& [text, message] : cases) {
@@ -161,8 +163,7 @@ TEST(ExportRecordTest, TruncatedOrGarbledRecordsNeverCrash) {
       EXPECT_FALSE(error.empty());
     }
   }
-  // Only a cut in the whitespace after the last brace can still be whole.
-  EXPECT_GE(refused, good.size() - 1);
+  EXPECT_EQ(refused, good.size());
   std::mt19937 random(27);
   for (int round = 0; round < 1000; ++round) {
     std::string text = good;
