@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/sample_text.h"
 #include "libinsert/folder/export_record.h"
 #include "libinsert/folder/library_xml.h"
 #include "libinsert/folder/media_layout.h"
@@ -31,8 +32,8 @@ double BestOf(int runs, Work&& work) {
   for (int i = 0; i < runs; ++i) {
     const auto start = std::chrono::steady_clock::now();
     work();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-                              .count());
+    best = std::min(
+        best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   return best;
 }
@@ -40,15 +41,6 @@ double BestOf(int runs, Work&& work) {
 constexpr std::size_t kTracks = 40000;
 constexpr std::size_t kPlaylists = 20;
 constexpr std::size_t kPlaylistEntries = 250;
-
-std::u16string Words(std::uint32_t seed, std::size_t length, const std::u16string& alphabet) {
-  std::u16string text;
-  for (std::size_t i = 0; i < length; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    text.push_back((seed >> 16) % 7 == 0 ? u' ' : alphabet[(seed >> 16) % alphabet.size()]);
-  }
-  return text;
-}
 
 libinsert::ExportRecord MakeRecord() {
   const std::u16string kana = u"あいうえおかきくけこさしすせそたちつてとなにぬねの夢歌空花光音";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/bench_clock.h"
+#include "bench/sample_text.h"
 #include "itdb/itunes_db.h"
 #include "itdb/track_index.h"
 #include "platform/win32/handle.h"
@@ -24,16 +25,6 @@ const wchar_t kFolder[] = L"Q:\\iPod_Control\\iTunes";
 const wchar_t kDatabase[] = L"Q:\\iPod_Control\\iTunes\\iTunesDB";
 const wchar_t kIndex[] = L"Q:\\iPod_Control\\iTunes\\track-index.bin";
 constexpr std::size_t kTracks = 40000;
-
-// A text of `length` characters drawn from `alphabet`, varied by `seed`.
-std::u16string Words(std::uint32_t seed, std::size_t length, const std::u16string& alphabet) {
-  std::u16string text;
-  for (std::size_t i = 0; i < length; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    text.push_back((seed >> 16) % 7 == 0 ? u' ' : alphabet[(seed >> 16) % alphabet.size()]);
-  }
-  return text;
-}
 
 std::u16string Name(std::size_t i) {
   std::u16string name;

@@ -1,6 +1,7 @@
 #include "libinsert/folder/export_record.h"
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -8,6 +9,7 @@
 #include <unordered_set>
 
 #include "itdb/text_decode.h"
+#include "libinsert/folder/ascii_case.h"
 #include "libinsert/folder/file_url.h"
 #include "libinsert/folder/m3u8_playlist.h"
 #include "libinsert/folder/media_layout.h"
@@ -81,20 +83,17 @@ struct Damage {
 std::string Hex(std::uint64_t value) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string hex(16, '0');
-  for (int i = 15; i >= 0; --i, value >>= 4) hex[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
+  for (int i = 15; i >= 0; --i, value >>= 4)
+    hex[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
   return hex;
 }
 
 std::uint64_t FromHex(const std::string& text, const std::string& where) {
-  if (text.empty() || text.size() > 16) throw Damage{where + " is not 1 to 16 hex digits"};
   std::uint64_t value = 0;
-  for (char c : text) {
-    int digit = -1;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    if (digit < 0) throw Damage{where + " is not hex digits"};
-    value = value << 4 | static_cast<std::uint64_t>(digit);
+  const char* end = text.data() + text.size();
+  const auto [stop, fault] = std::from_chars(text.data(), end, value, 16);
+  if (text.empty() || text.size() > 16 || fault != std::errc() || stop != end) {
+    throw Damage{where + " is not 1 to 16 hex digits"};
   }
   return value;
 }
@@ -293,10 +292,9 @@ std::uint64_t HashOf(std::string_view text) {
 std::vector<const ExportRecord*> InKeyOrder(const std::vector<ExportRecord>& records) {
   std::vector<const ExportRecord*> ordered;
   for (const ExportRecord& r : records) ordered.push_back(&r);
-  std::stable_sort(ordered.begin(), ordered.end(),
-                   [](const ExportRecord* a, const ExportRecord* b) {
-                     return a->ipod_key < b->ipod_key;
-                   });
+  std::stable_sort(
+      ordered.begin(), ordered.end(),
+      [](const ExportRecord* a, const ExportRecord* b) { return a->ipod_key < b->ipod_key; });
   return ordered;
 }
 
@@ -334,13 +332,6 @@ std::u16string JoinPath(const std::u16string& root, const std::u16string& relati
   if (root.empty()) return relative;
   if (root.back() == u'\\' || root.back() == u'/') return root + relative;
   return root + u"\\" + relative;
-}
-
-std::u16string FoldedAscii(std::u16string text) {
-  for (char16_t& c : text) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  }
-  return text;
 }
 
 }  // namespace
@@ -389,8 +380,7 @@ std::string SerializeExportRecord(const ExportRecord& record) {
 }
 
 LibraryXml BuildLibraryXml(const std::vector<ExportRecord>& all_ipods_in_this_root,
-                           const std::u16string& export_root,
-                           std::uint64_t library_persistent_id,
+                           const std::u16string& export_root, std::uint64_t library_persistent_id,
                            const std::string& application_version) {
   const std::vector<const ExportRecord*> records = InKeyOrder(all_ipods_in_this_root);
   LibraryXml library;
@@ -471,15 +461,14 @@ std::vector<PlaylistFile> BuildPlaylistFiles(
         const auto it = by_key.find(key);
         if (it == by_key.end()) continue;
         const ExportedTrack& track = *it->second;
-        entries.push_back({track.values.length_ms / 1000, track.values.artist,
-                           track.values.title, RelativePath(kFolder, track.relative_path)});
+        entries.push_back({track.values.length_ms / 1000, track.values.artist, track.values.title,
+                           RelativePath(kFolder, track.relative_path)});
       }
       if (entries.empty()) continue;
       const std::u16string name = playlist.name.empty() ? u"Untitled Playlist" : playlist.name;
       std::u16string path = kFolder + u"\\" + SafeComponent(name) + u".m3u8";
       if (names.count(FoldedAscii(path)) != 0 && !record->ipod_name.empty()) {
-        path = kFolder + u"\\" + SafeComponent(name + u" (" + record->ipod_name + u")") +
-               u".m3u8";
+        path = kFolder + u"\\" + SafeComponent(name + u" (" + record->ipod_name + u")") + u".m3u8";
       }
       const std::u16string plain = path;
       for (int n = 2; names.count(FoldedAscii(path)) != 0; ++n) path = NumberedPath(plain, n);

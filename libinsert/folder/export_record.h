@@ -20,12 +20,12 @@ struct ExportedTrack {
   // The iPod track's record key (record_key.h): "pid <16 hex digits>" for a track with a
   // persistent id, else "loc <size> <path>".
   std::string key;
-  std::u16string relative_path;  // the copy below the export root: "Music\A\B\01 T.mp3"
-  std::uint64_t size = 0;        // the copy's size in bytes
-  bool copying = false;          // set before the copy begins, cleared once it is verified
+  std::u16string relative_path;   // the copy below the export root: "Music\A\B\01 T.mp3"
+  std::uint64_t size = 0;         // the copy's size in bytes
+  bool copying = false;           // set before the copy begins, cleared once it is verified
   std::int64_t exported_utc = 0;  // when it was first exported (Unix seconds)
   std::u16string kind;            // the library file's Kind ("MPEG audio file"…)
-  itdb::Track values;  // as last exported: every value the library file writes
+  itdb::Track values;             // as last exported: every value the library file writes
 };
 
 struct ExportedPlaylist {
@@ -35,8 +35,8 @@ struct ExportedPlaylist {
 };
 
 struct ExportRecord {
-  std::string ipod_key;      // IpodKeyOf(the database's id), or the caller's fallback
-  std::u16string ipod_name;  // how the user knows the iPod (its master playlist's name)
+  std::string ipod_key;               // IpodKeyOf(the database's id), or the caller's fallback
+  std::u16string ipod_name;           // how the user knows the iPod (its master playlist's name)
   std::vector<ExportedTrack> tracks;  // in the order they were first exported
   std::vector<ExportedPlaylist> playlists;
 
@@ -69,8 +69,7 @@ std::string SerializeExportedTrack(const ExportedTrack& track);
 // track keeps its ID when others come or go; playlists keep only the entries whose tracks are
 // in, and an empty one is left out.
 LibraryXml BuildLibraryXml(const std::vector<ExportRecord>& all_ipods_in_this_root,
-                           const std::u16string& export_root,
-                           std::uint64_t library_persistent_id,
+                           const std::u16string& export_root, std::uint64_t library_persistent_id,
                            const std::string& application_version);
 
 // An .m3u8 file to write: its path below the export root and its bytes.
@@ -83,6 +82,7 @@ struct PlaylistFile {
 // name; a second playlist of the same name, from another iPod or the same, gets
 // "<name> (<iPod name>)" and then a number), entries relative to the Playlists folder, in
 // order with repeats. Tracks not exported and empty playlists are left out.
-std::vector<PlaylistFile> BuildPlaylistFiles(const std::vector<ExportRecord>& all_ipods_in_this_root);
+std::vector<PlaylistFile> BuildPlaylistFiles(
+    const std::vector<ExportRecord>& all_ipods_in_this_root);
 
 }  // namespace libinsert

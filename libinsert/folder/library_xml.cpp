@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "libinsert/folder/file_url.h"
 #include "itdb/track_values.h"
+#include "libinsert/folder/file_url.h"
 
 namespace libinsert {
 namespace {
@@ -49,8 +49,7 @@ class PlistWriter {
     out_ += '\n';
   }
   void Integer(int depth, std::string_view key, std::int64_t value) {
-    Key(depth, key);
-    out_ += "<integer>";
+    Key(depth, key, "<integer>");
     AppendNumber(value);
     out_ += "</integer>\n";
   }
@@ -59,45 +58,43 @@ class PlistWriter {
     if (value != 0) Integer(depth, key, value);
   }
   void String(int depth, std::string_view key, std::u16string_view value) {
-    Key(depth, key);
-    out_ += "<string>";
+    Key(depth, key, "<string>");
     AppendEscaped(value);
     out_ += "</string>\n";
   }
   void KnownString(int depth, std::string_view key, std::u16string_view value) {
     if (!value.empty()) String(depth, key, value);
   }
+  // The caller's text needs no escaping: digits, letters.
   void Ascii(int depth, std::string_view key, std::string_view value) {
-    Key(depth, key);
-    out_ += "<string>";
-    out_ += value;  // the caller's text needs no escaping: digits, letters, a URL
+    Key(depth, key, "<string>");
+    out_ += value;
     out_ += "</string>\n";
   }
   // A file URL needs no escaping: all but unreserved ASCII is percent-encoded.
   void Url(int depth, std::string_view key, std::u16string_view windows_path, bool folder) {
-    Key(depth, key);
-    out_ += "<string>";
+    Key(depth, key, "<string>");
     AppendFileUrl(windows_path, folder, &out_);
     out_ += "</string>\n";
   }
   void Date(int depth, std::string_view key, std::int64_t unix_seconds) {
-    Key(depth, key);
-    out_ += "<date>";
+    Key(depth, key, "<date>");
     out_ += IsoDate(unix_seconds);
     out_ += "</date>\n";
   }
   void Flag(int depth, std::string_view key, bool value) {
-    Key(depth, key);
-    out_ += value ? "<true/>\n" : "<false/>\n";
+    Key(depth, key, value ? "<true/>\n" : "<false/>\n");
   }
   void True(int depth, std::string_view key, bool when) {
     if (when) Flag(depth, key, true);
   }
-  void Key(int depth, std::string_view key) {
+  // The key's line up to its value, which `then` begins.
+  void Key(int depth, std::string_view key, std::string_view then = "\n") {
     out_.append(static_cast<std::size_t>(depth), '\t');
     out_ += "<key>";
     out_ += key;
     out_ += "</key>";
+    out_ += then;
   }
   void Hex(int depth, std::string_view key, std::uint64_t value) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -130,8 +127,8 @@ class PlistWriter {
         continue;
       }
       if (c >= 0xD800 && c < 0xE000) {
-        const bool pair = c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                          text[i + 1] < 0xE000;
+        const bool pair =
+            c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
         if (!pair) continue;
         c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
       }
@@ -254,7 +251,6 @@ void WritePlaylist(std::string_view name_utf8, std::u16string_view name, bool ma
   w->Flag(d, "All Items", true);
   if (!track_ids.empty()) {
     w->Key(d, "Playlist Items");
-    w->Line(0, "");
     w->Line(d, "<array>");
     for (std::uint32_t id : track_ids) {
       w->Line(kItemLevel - 1, "<dict>");
@@ -330,12 +326,12 @@ std::u16string KindOfFile(std::u16string_view extension, std::uint32_t file_type
     ext = std::string_view(buffer.data(), n);
   }
   static constexpr std::pair<std::string_view, std::u16string_view> kKinds[] = {
-      {"mp3", u"MPEG audio file"},       {"m4a", u"AAC audio file"},
-      {"aac", u"AAC audio file"},        {"m4b", u"AAC audio file"},
+      {"mp3", u"MPEG audio file"},          {"m4a", u"AAC audio file"},
+      {"aac", u"AAC audio file"},           {"m4b", u"AAC audio file"},
       {"m4p", u"Protected AAC audio file"}, {"aa", u"Audible file"},
-      {"wav", u"WAV audio file"},        {"aif", u"AIFF audio file"},
-      {"aiff", u"AIFF audio file"},      {"m4v", u"MPEG-4 video file"},
-      {"mp4", u"MPEG-4 video file"},     {"mov", u"QuickTime movie file"}};
+      {"wav", u"WAV audio file"},           {"aif", u"AIFF audio file"},
+      {"aiff", u"AIFF audio file"},         {"m4v", u"MPEG-4 video file"},
+      {"mp4", u"MPEG-4 video file"},        {"mov", u"QuickTime movie file"}};
   for (const auto& [known, kind] : kKinds) {
     if (ext == known) return std::u16string(kind);
   }
@@ -352,8 +348,8 @@ std::string WriteLibraryXml(const LibraryXml& library, const LocalToUtc& to_utc,
     std::size_t units = track.kind.size() + t.kind.size();
     for (const std::u16string* text :
          {&t.title, &t.artist, &t.album_artist, &t.composer, &t.album, &t.grouping, &t.genre,
-          &t.comment, &t.show, &t.episode_id, &t.sort_album, &t.sort_album_artist,
-          &t.sort_artist, &t.sort_composer, &t.sort_title, &t.sort_show}) {
+          &t.comment, &t.show, &t.episode_id, &t.sort_album, &t.sort_album_artist, &t.sort_artist,
+          &t.sort_composer, &t.sort_title, &t.sort_show}) {
       units += text->size();
     }
     size += 1400 + units * 3 + track.location_path.size() * 9;
@@ -381,14 +377,12 @@ std::string WriteLibraryXml(const LibraryXml& library, const LocalToUtc& to_utc,
   }
   w.Hex(d, "Library Persistent ID", library.library_persistent_id);
   w.Key(d, "Tracks");
-  w.Line(0, "");
   w.Line(d, "<dict>");
   std::uint32_t largest_id = 0;
   for (const XmlTrack& track : library.tracks) {
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, track.track_id).ptr;
     w.Key(kTrackLevel - 1, std::string_view(digits, static_cast<std::size_t>(end - digits)));
-    w.Line(0, "");
     w.Line(kTrackLevel - 1, "<dict>");
     WriteTrack(track, to_utc, &w);
     w.Line(kTrackLevel - 1, "</dict>");
@@ -396,7 +390,6 @@ std::string WriteLibraryXml(const LibraryXml& library, const LocalToUtc& to_utc,
   }
   w.Line(d, "</dict>");
   w.Key(d, "Playlists");
-  w.Line(0, "");
   w.Line(d, "<array>");
   std::vector<std::uint32_t> every_track;
   every_track.reserve(library.tracks.size());

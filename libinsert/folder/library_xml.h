@@ -19,8 +19,8 @@
 namespace libinsert {
 
 struct XmlTrack {
-  std::uint32_t track_id = 0;  // the key in "Tracks" and in the playlists; from 1
-  itdb::Track values;          // what the iPod knows, history as it is now
+  std::uint32_t track_id = 0;    // the key in "Tracks" and in the playlists; from 1
+  itdb::Track values;            // what the iPod knows, history as it is now
   std::u16string location_path;  // the copy's absolute Windows path ("C:\...\01 T.mp3")
   std::uint64_t file_size = 0;   // the copy's size; 0: the database's
   std::u16string kind;           // "MPEG audio file"…; empty: the database's, else from the name
@@ -34,9 +34,9 @@ struct XmlPlaylist {
 };
 
 struct LibraryXml {
-  std::u16string music_folder;           // the export root, a Windows path
+  std::u16string music_folder;  // the export root, a Windows path
   std::uint64_t library_persistent_id = 0;
-  std::string application_version;       // "12.13.9.1"…
+  std::string application_version;  // "12.13.9.1"…
   std::vector<XmlTrack> tracks;
   // The iPod's playlists; the master "Library" holding every track is written first by the
   // writer itself.

@@ -3,42 +3,35 @@
 #include <algorithm>
 #include <array>
 
+#include "libinsert/folder/ascii_case.h"
+
 namespace libinsert {
 namespace {
 
 constexpr char16_t kReplacement = u'_';
 
 bool Forbidden(char16_t c) {
-  return c < 0x20 || c == u'\\' || c == u'/' || c == u':' || c == u'*' || c == u'?' ||
-         c == u'"' || c == u'<' || c == u'>' || c == u'|';
+  return c < 0x20 || c == u'\\' || c == u'/' || c == u':' || c == u'*' || c == u'?' || c == u'"' ||
+         c == u'<' || c == u'>' || c == u'|';
 }
 
 bool HighSurrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
 bool LowSurrogate(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
-
-char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c; }
-
-bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
-}
 
 // Windows' device names, which no file or folder may take, with or without an extension.
 bool ReservedDeviceName(std::u16string_view name) {
   std::u16string_view base = name.substr(0, name.find(u'.'));
   while (!base.empty() && base.back() == u' ') base.remove_suffix(1);
   static constexpr std::array<std::u16string_view, 6> kNames = {u"CON", u"PRN",    u"AUX",
-                                                                 u"NUL", u"CONIN$", u"CONOUT$"};
+                                                                u"NUL", u"CONIN$", u"CONOUT$"};
   for (std::u16string_view reserved : kNames) {
-    if (EqualsNoCase(base, reserved)) return true;
+    if (SameIgnoringAsciiCase(base, reserved)) return true;
   }
   // COM1 to COM9 and LPT1 to LPT9, the superscript digits ¹ ² ³ too.
   if (base.size() != 4) return false;
   const std::u16string_view prefix = base.substr(0, 3);
-  if (!EqualsNoCase(prefix, u"COM") && !EqualsNoCase(prefix, u"LPT")) return false;
+  if (!SameIgnoringAsciiCase(prefix, u"COM") && !SameIgnoringAsciiCase(prefix, u"LPT"))
+    return false;
   const char16_t digit = base[3];
   return (digit >= u'1' && digit <= u'9') || digit == u'\u00B9' || digit == u'\u00B2' ||
          digit == u'\u00B3';

@@ -43,7 +43,8 @@ ExportRecord SampleRecord() {
     track.values = t;
     record.tracks.push_back(track);
   }
-  record.playlists = {{u"好きな曲", 0xFEDCBA9876543210ull,
+  record.playlists = {{u"好きな曲",
+                       0xFEDCBA9876543210ull,
                        {record.tracks[2].key, record.tracks[0].key, record.tracks[2].key}},
                       {u"", 0, {}}};
   return record;
@@ -67,10 +68,9 @@ void ExpectSameRecord(const ExportRecord& a, const ExportRecord& b) {
   }
   ASSERT_EQ(a.playlists.size(), b.playlists.size());
   for (std::size_t i = 0; i < a.playlists.size(); ++i) {
-    EXPECT_EQ(std::tie(a.playlists[i].name, a.playlists[i].persistent_id,
-                       a.playlists[i].track_keys),
-              std::tie(b.playlists[i].name, b.playlists[i].persistent_id,
-                       b.playlists[i].track_keys));
+    EXPECT_EQ(
+        std::tie(a.playlists[i].name, a.playlists[i].persistent_id, a.playlists[i].track_keys),
+        std::tie(b.playlists[i].name, b.playlists[i].persistent_id, b.playlists[i].track_keys));
   }
 }
 
@@ -129,7 +129,7 @@ TEST(ExportRecordTest, ADamagedRecordIsAnErrorThatNamesThePlace) {
       {replaced("\"copying\":false", "\"copying\":0"),
        "record.tracks[0].copying is not true or false"},
       {replaced("\"persistent_id\":\"f99c9d1a363112d2\"", "\"persistent_id\":\"xyz\""),
-       "record.tracks[0].values.persistent_id is not hex digits"},
+       "record.tracks[0].values.persistent_id is not 1 to 16 hex digits"},
       {replaced("\"title\":\"", "\"title\":7,\"x\":\""),
        "record.tracks[0].values.title is not a string"},
       {replaced("\"rating\":80", "\"rating\":4294967296"),
@@ -218,10 +218,10 @@ TEST(BuildLibraryXmlTest, EachTrackOnceFromEveryIpodOfTheRoot) {
   const XmlTrack& one = library.tracks[0];
   EXPECT_EQ(one.values.title, u"One");
   EXPECT_EQ(one.location_path, u"C:\\Users\\a\\Music\\音★箱\\Music\\A\\B\\01 One.mp3");
-  EXPECT_EQ(one.values.play_count, 9u);             // the larger count
+  EXPECT_EQ(one.values.play_count, 9u);  // the larger count
   EXPECT_EQ(one.values.skip_count, 2u);
-  EXPECT_EQ(one.values.last_played, 3500000000u);   // the later date
-  EXPECT_EQ(one.values.rating, 40u);                // of the iPod that played it last
+  EXPECT_EQ(one.values.last_played, 3500000000u);  // the later date
+  EXPECT_EQ(one.values.rating, 40u);               // of the iPod that played it last
   EXPECT_EQ(one.file_size, 1000u);
   EXPECT_EQ(one.kind, u"MPEG audio file");
   EXPECT_EQ(one.date_added_utc, 1700000000);
@@ -269,10 +269,10 @@ TEST(BuildPlaylistFilesTest, OneFilePerPlaylistNamedSafelyWithPathsFromItsFolder
   const std::vector<PlaylistFile> files = BuildPlaylistFiles({second, first});
   std::vector<std::u16string> paths;
   for (const PlaylistFile& f : files) paths.push_back(f.relative_path);
-  EXPECT_EQ(paths, (std::vector<std::u16string>{
-                       u"Playlists\\Mix_ best_.m3u8", u"Playlists\\_CON.m3u8",
-                       u"Playlists\\mix_ best_ (First).m3u8",
-                       u"Playlists\\Mix_ best_ (Second).m3u8"}));
+  EXPECT_EQ(paths,
+            (std::vector<std::u16string>{u"Playlists\\Mix_ best_.m3u8", u"Playlists\\_CON.m3u8",
+                                         u"Playlists\\mix_ best_ (First).m3u8",
+                                         u"Playlists\\Mix_ best_ (Second).m3u8"}));
   ASSERT_EQ(files.size(), 4u);
   EXPECT_EQ(files[0].bytes,
             "#EXTM3U\r\n"

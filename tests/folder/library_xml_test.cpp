@@ -13,7 +13,9 @@ namespace {
 constexpr std::int64_t kMacToUnix = 2082844800;
 constexpr std::int64_t kJapan = 9 * 3600;
 // The iPod's clock showed Japan's time.
-std::int64_t JapanToUtc(itdb::MacTime t) { return static_cast<std::int64_t>(t) - kMacToUnix - kJapan; }
+std::int64_t JapanToUtc(itdb::MacTime t) {
+  return static_cast<std::int64_t>(t) - kMacToUnix - kJapan;
+}
 // 2012-05-01 19:00:00 on the iPod's clock: 10:00 UTC.
 constexpr itdb::MacTime kPlayed = static_cast<itdb::MacTime>(1335866400 + kMacToUnix + kJapan);
 
@@ -87,26 +89,30 @@ plist::Value ParsedTrack(const std::string& xml, const std::string& id) {
 TEST(LibraryXmlTest, WritesEveryKnownValueOfATrack) {
   const plist::Value root = plist::Parse(Write(OneTrackLibrary(FullTrack())));
   const plist::Value& t = TrackOf(root, "1234");
-  const std::vector<std::string> keys = {
-      "Track ID",     "Name",          "Artist",        "Album Artist",  "Composer",
-      "Album",        "Grouping",      "Genre",         "Kind",          "Size",
-      "Total Time",   "Start Time",    "Stop Time",     "Disc Number",   "Disc Count",
-      "Track Number", "Track Count",   "Year",          "BPM",           "Date Modified",
-      "Date Added",   "Bit Rate",      "Sample Rate",   "Comments",      "Play Count",
-      "Play Date",    "Play Date UTC", "Skip Count",    "Skip Date",     "Rating",
-      "Compilation",  "Sort Album",    "Sort Album Artist", "Sort Artist", "Sort Composer",
-      "Sort Name",    "Persistent ID", "Track Type",    "Location"};
+  const std::vector<std::string> keys = {"Track ID",      "Name",          "Artist",
+                                         "Album Artist",  "Composer",      "Album",
+                                         "Grouping",      "Genre",         "Kind",
+                                         "Size",          "Total Time",    "Start Time",
+                                         "Stop Time",     "Disc Number",   "Disc Count",
+                                         "Track Number",  "Track Count",   "Year",
+                                         "BPM",           "Date Modified", "Date Added",
+                                         "Bit Rate",      "Sample Rate",   "Comments",
+                                         "Play Count",    "Play Date",     "Play Date UTC",
+                                         "Skip Count",    "Skip Date",     "Rating",
+                                         "Compilation",   "Sort Album",    "Sort Album Artist",
+                                         "Sort Artist",   "Sort Composer", "Sort Name",
+                                         "Persistent ID", "Track Type",    "Location"};
   EXPECT_EQ(t.Keys(), keys);
   struct Integer {
     const char* key;
     std::int64_t value;
   };
-  const Integer integers[] = {{"Track ID", 1234},    {"Size", 2865926},      {"Total Time", 129124},
-                              {"Start Time", 1500},  {"Stop Time", 128000},  {"Disc Number", 1},
-                              {"Disc Count", 2},     {"Track Number", 1},    {"Track Count", 13},
-                              {"Year", 2011},        {"BPM", 172},           {"Bit Rate", 256},
+  const Integer integers[] = {{"Track ID", 1234},     {"Size", 2865926},     {"Total Time", 129124},
+                              {"Start Time", 1500},   {"Stop Time", 128000}, {"Disc Number", 1},
+                              {"Disc Count", 2},      {"Track Number", 1},   {"Track Count", 13},
+                              {"Year", 2011},         {"BPM", 172},          {"Bit Rate", 256},
                               {"Sample Rate", 44100}, {"Play Count", 12},    {"Skip Count", 3},
-                              {"Rating", 80},        {"Play Date", kPlayed}};
+                              {"Rating", 80},         {"Play Date", kPlayed}};
   for (const Integer& i : integers) {
     EXPECT_EQ(t.At(i.key).type, plist::Value::Type::kInteger) << i.key;
     EXPECT_EQ(t.At(i.key).integer, i.value) << i.key;
@@ -149,8 +155,8 @@ TEST(LibraryXmlTest, LeavesOutWhatIsNotKnownAndNeverWritesZeroDates) {
   x.location_path = u"C:\\m\\a.mp3";
   const std::string xml = Write(OneTrackLibrary(x));
   const plist::Value t = ParsedTrack(xml, "5");
-  EXPECT_EQ(t.Keys(), (std::vector<std::string>{"Track ID", "Name", "Kind", "Track Type",
-                                                "Location"}));
+  EXPECT_EQ(t.Keys(),
+            (std::vector<std::string>{"Track ID", "Name", "Kind", "Track Type", "Location"}));
   EXPECT_EQ(t.At("Kind").text, "MPEG audio file");  // from the file's extension
   EXPECT_EQ(xml.find("1904-"), std::string::npos);
   EXPECT_EQ(xml.find("1970-"), std::string::npos);
@@ -164,14 +170,16 @@ TEST(LibraryXmlTest, LeavesOutWhatIsNotKnownAndNeverWritesZeroDates) {
 TEST(LibraryXmlTest, EscapesTextAndLeavesOutWhatXmlForbids) {
   XmlTrack x = FullTrack();
   x.values.title = u"A & B <C> \"d\" 'e'";
-  x.values.artist = std::u16string(u"ctrl\x01\x1F") + u"\tok" + u'\xD800' + u"lone" +
-                    u'\xFFFE' + u"\U0001F3B5";
+  x.values.artist =
+      std::u16string(u"ctrl\x01\x1F") + u"\tok" + u'\xD800' + u"lone" + u'\xFFFE' + u"\U0001F3B5";
   x.values.album = u"]]> end";
   const std::string xml = Write(OneTrackLibrary(x));
   EXPECT_NE(xml.find("<string>A &amp; B &lt;C&gt; \"d\" 'e'</string>"), std::string::npos);
   const plist::Value t = ParsedTrack(xml, "1234");
   EXPECT_EQ(t.At("Name").text, "A & B <C> \"d\" 'e'");
-  EXPECT_EQ(t.At("Artist").text, "ctrl\tok" "lone\xF0\x9F\x8E\xB5");
+  EXPECT_EQ(t.At("Artist").text,
+            "ctrl\tok"
+            "lone\xF0\x9F\x8E\xB5");
   EXPECT_EQ(t.At("Album").text, "]]> end");
 }
 
@@ -184,8 +192,7 @@ TEST(LibraryXmlTest, PersistentIdsAreSixteenUpperCaseHexDigits) {
   const plist::Value root = plist::Parse(Write(library));
   EXPECT_EQ(TrackOf(root, "1234").At("Persistent ID").text, "0000000000000001");
   EXPECT_EQ(root.At("Library Persistent ID").text, "0000000000ABCDEF");
-  EXPECT_EQ(root.At("Playlists").array[1].At("Playlist Persistent ID").text,
-            "00000000DEADBEEF");
+  EXPECT_EQ(root.At("Playlists").array[1].At("Playlist Persistent ID").text, "00000000DEADBEEF");
 }
 
 TEST(LibraryXmlTest, TellsVideosTvShowsAudiobooksAndUncheckedTracks) {
@@ -255,8 +262,7 @@ TEST(LibraryXmlTest, WritesTheLibraryAndItsPlaylistsAsITunesDoes) {
   b.location_path = u"C:\\m\\b.mp3";
   LibraryXml library = OneTrackLibrary(a);
   library.tracks.push_back(b);
-  library.playlists = {{u"好きな曲", 0x0123456789ABCDEFull, {77, 1234, 77}},
-                       {u"Empty", 0, {}}};
+  library.playlists = {{u"好きな曲", 0x0123456789ABCDEFull, {77, 1234, 77}}, {u"Empty", 0, {}}};
   const std::string xml = Write(library);
   // iTunes' own lines: a key and its value on one line, tabs.
   const std::string head =
@@ -278,11 +284,10 @@ TEST(LibraryXmlTest, WritesTheLibraryAndItsPlaylistsAsITunesDoes) {
   EXPECT_EQ(xml.substr(xml.size() - tail.size()), tail);
 
   const plist::Value root = plist::Parse(xml);
-  EXPECT_EQ(root.Keys(), (std::vector<std::string>{"Major Version", "Minor Version", "Date",
-                                                   "Application Version", "Features",
-                                                   "Show Content Ratings", "Music Folder",
-                                                   "Library Persistent ID", "Tracks",
-                                                   "Playlists"}));
+  EXPECT_EQ(root.Keys(), (std::vector<std::string>{
+                             "Major Version", "Minor Version", "Date", "Application Version",
+                             "Features", "Show Content Ratings", "Music Folder",
+                             "Library Persistent ID", "Tracks", "Playlists"}));
   EXPECT_EQ(root.At("Date").text, "2012-05-01T12:00:00Z");
   EXPECT_EQ(root.At("Application Version").text, "12.13.9.1");
   EXPECT_EQ(root.At("Music Folder").text,
@@ -299,9 +304,9 @@ TEST(LibraryXmlTest, WritesTheLibraryAndItsPlaylistsAsITunesDoes) {
     return ids;
   };
   const plist::Value& master = playlists[0];
-  EXPECT_EQ(master.Keys(), (std::vector<std::string>{"Name", "Master", "Playlist ID",
-                                                     "Playlist Persistent ID", "Visible",
-                                                     "All Items", "Playlist Items"}));
+  EXPECT_EQ(master.Keys(),
+            (std::vector<std::string>{"Name", "Master", "Playlist ID", "Playlist Persistent ID",
+                                      "Visible", "All Items", "Playlist Items"}));
   EXPECT_EQ(master.At("Name").text, "Library");
   EXPECT_EQ(master.At("Master").type, plist::Value::Type::kTrue);
   EXPECT_EQ(master.At("Visible").type, plist::Value::Type::kFalse);
@@ -322,14 +327,10 @@ TEST(LibraryXmlTest, WritesTheLibraryAndItsPlaylistsAsITunesDoes) {
 
 TEST(IsoDateTest, WritesUtcDatesAsPlistsHoldThem) {
   const std::pair<std::int64_t, const char*> cases[] = {
-      {0, "1970-01-01T00:00:00Z"},
-      {1335866400, "2012-05-01T10:00:00Z"},
-      {951782400, "2000-02-29T00:00:00Z"},
-      {4107542399, "2100-02-28T23:59:59Z"},
-      {4107542400, "2100-03-01T00:00:00Z"},
-      {-1, "1969-12-31T23:59:59Z"},
-      {2147483647, "2038-01-19T03:14:07Z"},
-      {2240524800, "2040-12-31T00:00:00Z"},
+      {0, "1970-01-01T00:00:00Z"},          {1335866400, "2012-05-01T10:00:00Z"},
+      {951782400, "2000-02-29T00:00:00Z"},  {4107542399, "2100-02-28T23:59:59Z"},
+      {4107542400, "2100-03-01T00:00:00Z"}, {-1, "1969-12-31T23:59:59Z"},
+      {2147483647, "2038-01-19T03:14:07Z"}, {2240524800, "2040-12-31T00:00:00Z"},
   };
   for (const auto& [seconds, text] : cases) EXPECT_EQ(IsoDate(seconds), text) << seconds;
 }
@@ -343,9 +344,9 @@ TEST(KindOfFileTest, NamesTheKindITunesGives) {
       {u"m4v", 0, u"MPEG-4 video file"},
       {u"wav", 0, u"WAV audio file"},
       {u"aa", 0, u"Audible file"},
-      {u"", 0x4D503320u, u"MPEG audio file"},    // "MP3 "
-      {u"", 0x4D344120u, u"AAC audio file"},     // "M4A "
-      {u"xyz", 0x4D503320u, u""},                // the name says what it is
+      {u"", 0x4D503320u, u"MPEG audio file"},  // "MP3 "
+      {u"", 0x4D344120u, u"AAC audio file"},   // "M4A "
+      {u"xyz", 0x4D503320u, u""},              // the name says what it is
       {u"", 0, u""},
   };
   for (const auto& [extension, type, kind] : cases) {

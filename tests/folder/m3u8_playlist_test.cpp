@@ -38,7 +38,7 @@ TEST(RelativePathTest, ClimbsOutOfWhatTheFolderDoesNotShare) {
       {u"music\\a", u"Music\\A\\B\\01 T.mp3", u"B\\01 T.mp3"},  // case folded
       {u"Music\\A\\C", u"Music\\A\\B\\01 T.mp3", u"..\\B\\01 T.mp3"},
       {u"", u"Music\\x.mp3", u"Music\\x.mp3"},
-      {u"Music", u"Music", u"..\\Music"},  // a file named like the folder
+      {u"Music", u"Music", u"..\\Music"},                   // a file named like the folder
       {u"Music\\Ab", u"Music\\A\\x.mp3", u"..\\A\\x.mp3"},  // not a prefix by letters
   };
   for (const RelativeCase& c : cases) {
