@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/sample_text.h"
+#include "bench/generated_tracks.h"
 #include "libinsert/folder/export_record.h"
 #include "libinsert/folder/library_xml.h"
 #include "libinsert/folder/media_layout.h"
@@ -43,44 +43,31 @@ constexpr std::size_t kPlaylists = 20;
 constexpr std::size_t kPlaylistEntries = 250;
 
 libinsert::ExportRecord MakeRecord() {
-  const std::u16string kana = u"あいうえおかきくけこさしすせそたちつてとなにぬねの夢歌空花光音";
-  const std::u16string latin = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ&<>#%";
   libinsert::ExportRecord record;
   record.ipod_key = libinsert::IpodKeyOf(0x5BD430D12DE34C96ull);
   record.ipod_name = u"ゆうの iPod";
   for (std::size_t i = 0; i < kTracks; ++i) {
-    const auto seed = static_cast<std::uint32_t>(i);
     libinsert::ExportedTrack track;
     itdb::Track& t = track.values;
-    t.id = static_cast<std::uint32_t>(100 + i);
-    t.persistent_id = 0x5BD430D100000000ull + i;
-    t.title = Words(seed, 24, i % 2 ? kana : latin) + u" (Remastered 2011)";
-    t.artist = Words(seed / 12, 16, i % 3 ? latin : kana);
-    t.album = Words(seed / 12 + 7, 28, i % 2 ? latin : kana);
-    t.album_artist = t.artist;
+    t = GeneratedTrack(i);
+    if (i % 10 == 0) t.title += u" & <Live> #1 100%";  // escaped in the file and the URL
     t.composer = t.artist;
-    t.genre = i % 4 ? u"J-Pop" : u"Classical";
     t.sort_title = t.title;
     t.sort_artist = t.artist;
-    t.track_number = static_cast<std::uint32_t>(i % 12 + 1);
     t.track_count = 12;
     t.disc_number = 1;
     t.disc_count = i % 5 == 0 ? 2 : 1;
     t.year = 2011;
-    t.length_ms = 180000 + static_cast<std::uint32_t>(i);
-    t.size = 6000000 + static_cast<std::uint32_t>(i);
     t.bit_rate = 256;
     t.sample_rate = 44100;
-    t.rating = static_cast<std::uint32_t>(i % 6 * 20);
-    t.play_count = static_cast<std::uint32_t>(i % 40);
-    t.last_played = i % 3 ? 3400000000u + static_cast<std::uint32_t>(i) : 0;
+    if (i % 3 == 0) t.last_played = 0;
     t.skip_count = static_cast<std::uint32_t>(i % 3);
     t.last_skipped = t.skip_count ? 3300000000u + static_cast<std::uint32_t>(i) : 0;
     t.date_added = 3300000000u;
     t.date_modified = 3290000000u;
     t.kind = u"AAC audio file";
     t.media_type = 1;
-    track.key = "pid 5bd430d1" + std::to_string(10000000 + i);
+    track.key = "pid " + std::to_string(t.persistent_id);
     track.relative_path = libinsert::ExportPathOf(t, u"m4a");
     track.size = t.size;
     track.exported_utc = 1700000000;
@@ -89,7 +76,7 @@ libinsert::ExportRecord MakeRecord() {
   }
   for (std::size_t p = 0; p < kPlaylists; ++p) {
     libinsert::ExportedPlaylist playlist;
-    playlist.name = u"お気に入り " + Words(static_cast<std::uint32_t>(p), 8, latin);
+    playlist.name = u"お気に入り " + Name(p);
     playlist.persistent_id = 0x7700000000000000ull + p;
     for (std::size_t k = 0; k < kPlaylistEntries; ++k) {
       playlist.track_keys.push_back(record.tracks[(p * 7919 + k * 157) % kTracks].key);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/folder/plist_reader.h"
+#include "tests/itdb/sample_database.h"
 #include "tools/itdb_make/itdb_writer.h"
 
 namespace libinsert {
@@ -19,47 +20,18 @@ std::int64_t JapanToUtc(itdb::MacTime t) {
 // 2012-05-01 19:00:00 on the iPod's clock: 10:00 UTC.
 constexpr itdb::MacTime kPlayed = static_cast<itdb::MacTime>(1335866400 + kMacToUnix + kJapan);
 
+// A song with every value the library file writes: the reader's sample track, its dates moved
+// to ones whose UTC text the tests know.
 XmlTrack FullTrack() {
   XmlTrack x;
   x.track_id = 1234;
+  x.values = itdb::SampleDatabase().tracks[0];
   itdb::Track& t = x.values;
-  t.persistent_id = 0xF99C9D1A363112D2ull;
-  t.title = u"終わりへ向かう始まりの歌";
-  t.artist = u"supercell";
-  t.album_artist = u"supercell";
-  t.album = u"Today Is A Beautiful Day";
-  t.composer = u"ryo";
-  t.grouping = u"G";
-  t.genre = u"J-Pop";
-  t.comment = u"c";
-  t.length_ms = 129124;
-  t.start_ms = 1500;
-  t.stop_ms = 128000;
-  t.track_number = 1;
-  t.track_count = 13;
-  t.disc_number = 1;
-  t.disc_count = 2;
-  t.year = 2011;
-  t.bpm = 172;
   t.date_modified = kPlayed - 86400;
   t.date_added = kPlayed - 3600;
-  t.bit_rate = 256;
-  t.sample_rate = 44100;
-  t.play_count = 12;
   t.last_played = kPlayed;
-  t.skip_count = 3;
   t.last_skipped = kPlayed + 60;
-  t.rating = 80;
-  t.compilation = true;
-  t.sort_title = u"おわり";
-  t.sort_artist = u"sa";
-  t.sort_album = u"sb";
-  t.sort_album_artist = u"sc";
-  t.sort_composer = u"sd";
-  t.kind = u"AAC audio file";
-  t.media_type = 1;
-  t.size = 100;
-  x.file_size = 2865926;  // the copy's own size wins over the database's
+  x.file_size = 2865927;  // the copy's own size wins over the database's
   x.location_path = u"C:\\Users\\a b\\Music\\音★箱\\Music\\supercell\\x#1.m4a";
   return x;
 }
@@ -107,7 +79,7 @@ TEST(LibraryXmlTest, WritesEveryKnownValueOfATrack) {
     const char* key;
     std::int64_t value;
   };
-  const Integer integers[] = {{"Track ID", 1234},     {"Size", 2865926},     {"Total Time", 129124},
+  const Integer integers[] = {{"Track ID", 1234},     {"Size", 2865927},     {"Total Time", 129124},
                               {"Start Time", 1500},   {"Stop Time", 128000}, {"Disc Number", 1},
                               {"Disc Count", 2},      {"Track Number", 1},   {"Track Count", 13},
                               {"Year", 2011},         {"BPM", 172},          {"Bit Rate", 256},
@@ -128,7 +100,9 @@ TEST(LibraryXmlTest, WritesEveryKnownValueOfATrack) {
       {"Artist", Type::kString, "supercell"},
       {"Album", Type::kString, "Today Is A Beautiful Day"},
       {"Kind", Type::kString, "AAC audio file"},
-      {"Sort Name", Type::kString, "おわり"},
+      {"Sort Name", Type::kString, "おわりへむかうはじまりのうた"},
+      {"Comments", Type::kString, "コメント"},
+      {"Grouping", Type::kString, "Group"},
       {"Persistent ID", Type::kString, "F99C9D1A363112D2"},
       {"Track Type", Type::kString, "File"},
       {"Location", Type::kString,
