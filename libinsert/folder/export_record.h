@@ -40,7 +40,8 @@ struct ExportRecord {
   std::vector<ExportedTrack> tracks;  // in the order they were first exported
   std::vector<ExportedPlaylist> playlists;
 
-  // The track of `key`; nullptr when there is none.
+  // The track of `key`; nullptr when there is none. A walk through the tracks: a caller that
+  // looks up every track keeps its own map.
   ExportedTrack* Find(std::string_view key);
   const ExportedTrack* Find(std::string_view key) const;
 };
@@ -64,8 +65,8 @@ std::string SerializeExportedTrack(const ExportedTrack& track);
 
 // One library file's input from the records of every iPod exported into `export_root` (an
 // absolute Windows path). Each track once: a key in two iPods' records (one track synced to
-// both) comes once, with the copy first recorded, the counts the larger of both and the dates
-// the later. A track still being copied is left out. Track IDs come from the keys alone, so a
+// both) comes once, with the copy of the iPod whose key sorts first, the counts the larger of
+// both, the dates the later, and the rating and place of the iPod that played it last. A track still being copied is left out. Track IDs come from the keys alone, so a
 // track keeps its ID when others come or go; playlists keep only the entries whose tracks are
 // in, and an empty one is left out.
 LibraryXml BuildLibraryXml(const std::vector<ExportRecord>& all_ipods_in_this_root,
