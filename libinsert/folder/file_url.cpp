@@ -77,8 +77,9 @@ void AppendFileUrl(std::u16string_view path, bool folder, std::string* url) {
   } else {
     *url += "file://localhost/";
   }
-  // A drive's letter and colon stay as they are.
-  const bool drive = path.size() >= 2 && path[1] == u':' &&
+  // A drive's letter and colon stay as they are (a network path has none).
+  const bool local = url->size() >= 10 && url->compare(url->size() - 10, 10, "localhost/") == 0;
+  const bool drive = local && path.size() >= 2 && path[1] == u':' &&
                      ((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z'));
   if (drive) {
     url->push_back(static_cast<char>(path[0]));

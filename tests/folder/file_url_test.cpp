@@ -36,6 +36,7 @@ TEST(FileUrlTest, EncodesAsITunesLibraryFilesDo) {
        "file://localhost/C:/Users/a/Music/%E9%9F%B3%E2%98%85%E7%AE%B1/"},
       {"a folder given with its \\", u"C:\\Music\\", true, "file://localhost/C:/Music/"},
       {"a colon elsewhere is encoded", u"C:\\a:b", false, "file://localhost/C:/a%3Ab"},
+      {"a network path has no drive", u"\\\\?\\UNC\\C:\\x", false, "file://C%3A/x"},
   };
   for (const UrlCase& c : cases) {
     EXPECT_EQ(FileUrlOf(c.path, c.folder), c.expected) << c.what;

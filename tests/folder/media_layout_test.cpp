@@ -34,6 +34,8 @@ TEST(SafeComponentTest, MakesEveryNameOneWindowsTakes) {
       {"trailing spaces", u"Song  ", u"Song"},
       {"spaces after a dot", u"Song. ", u"Song_"},
       {"only spaces", u"   ", u"_"},
+      {"a dot alone would name the folder itself", u".", u"_"},
+      {"two dots would name the folder above", u"..", u"__"},
       {"empty", u"", u"_"},
       {"a reserved name", u"CON", u"_CON"},
       {"a reserved name in lower case", u"nul", u"_nul"},
