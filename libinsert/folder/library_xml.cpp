@@ -38,6 +38,51 @@ std::string_view Extension(std::u16string_view path, std::array<char, 8>* buffer
   return std::string_view(buffer->data(), ext.size());
 }
 
+// Unix seconds as "2012-05-01T10:00:00Z", appended to `out`.
+void AppendIsoDate(std::int64_t unix_seconds, std::string* out) {
+  // Days since 1970-01-01 to a civil date (the proleptic Gregorian calendar).
+  std::int64_t days = unix_seconds / 86400;
+  std::int64_t rest = unix_seconds % 86400;
+  if (rest < 0) {
+    rest += 86400;
+    --days;
+  }
+  const std::int64_t z = days + 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const std::int64_t doe = z - era * 146097;
+  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const std::int64_t mp = (5 * doy + 2) / 153;
+  const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
+  const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
+  const std::int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+  char text[32];
+  auto two = [](char* at, std::int64_t v) {
+    at[0] = static_cast<char>('0' + v / 10);
+    at[1] = static_cast<char>('0' + v % 10);
+  };
+  if (year < 0 || year > 9999) {
+    *out += "1970-01-01T00:00:00Z";  // beyond what the form holds; no iPod date comes near
+    return;
+  }
+  text[0] = static_cast<char>('0' + year / 1000);
+  text[1] = static_cast<char>('0' + year / 100 % 10);
+  text[2] = static_cast<char>('0' + year / 10 % 10);
+  text[3] = static_cast<char>('0' + year % 10);
+  text[4] = '-';
+  two(text + 5, month);
+  text[7] = '-';
+  two(text + 8, day);
+  text[10] = 'T';
+  two(text + 11, rest / 3600);
+  text[13] = ':';
+  two(text + 14, rest / 60 % 60);
+  text[16] = ':';
+  two(text + 17, rest % 60);
+  text[19] = 'Z';
+  out->append(text, 20);
+}
+
 // Writes the property list into one string, reserved once.
 class PlistWriter {
  public:
@@ -79,7 +124,7 @@ class PlistWriter {
   }
   void Date(int depth, std::string_view key, std::int64_t unix_seconds) {
     Key(depth, key, "<date>");
-    out_ += IsoDate(unix_seconds);
+    AppendIsoDate(unix_seconds, &out_);
     out_ += "</date>\n";
   }
   void Flag(int depth, std::string_view key, bool value) {
@@ -265,44 +310,9 @@ void WritePlaylist(std::string_view name_utf8, std::u16string_view name, bool ma
 }  // namespace
 
 std::string IsoDate(std::int64_t unix_seconds) {
-  // Days since 1970-01-01 to a civil date (the proleptic Gregorian calendar).
-  std::int64_t days = unix_seconds / 86400;
-  std::int64_t rest = unix_seconds % 86400;
-  if (rest < 0) {
-    rest += 86400;
-    --days;
-  }
-  const std::int64_t z = days + 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const std::int64_t doe = z - era * 146097;
-  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const std::int64_t mp = (5 * doy + 2) / 153;
-  const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
-  const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
-  const std::int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-  char text[32];
-  auto two = [](char* at, std::int64_t v) {
-    at[0] = static_cast<char>('0' + v / 10);
-    at[1] = static_cast<char>('0' + v % 10);
-  };
-  if (year < 0 || year > 9999) return "1970-01-01T00:00:00Z";
-  text[0] = static_cast<char>('0' + year / 1000);
-  text[1] = static_cast<char>('0' + year / 100 % 10);
-  text[2] = static_cast<char>('0' + year / 10 % 10);
-  text[3] = static_cast<char>('0' + year % 10);
-  text[4] = '-';
-  two(text + 5, month);
-  text[7] = '-';
-  two(text + 8, day);
-  text[10] = 'T';
-  two(text + 11, rest / 3600);
-  text[13] = ':';
-  two(text + 14, rest / 60 % 60);
-  text[16] = ':';
-  two(text + 17, rest % 60);
-  text[19] = 'Z';
-  return std::string(text, 20);
+  std::string text;
+  AppendIsoDate(unix_seconds, &text);
+  return text;
 }
 
 std::u16string KindOfFile(std::u16string_view extension, std::uint32_t file_type) {
