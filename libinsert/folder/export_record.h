@@ -66,9 +66,11 @@ std::string SerializeExportedTrack(const ExportedTrack& track);
 // One library file's input from the records of every iPod exported into `export_root` (an
 // absolute Windows path). Each track once: a key in two iPods' records (one track synced to
 // both) comes once, with the copy of the iPod whose key sorts first, the counts the larger of
-// both, the dates the later, and the rating and place of the iPod that played it last. A track still being copied is left out. Track IDs come from the keys alone, so a
-// track keeps its ID when others come or go; playlists keep only the entries whose tracks are
-// in, and an empty one is left out.
+// both, the dates the later, and the rating and place of the iPod that played it last. A track
+// still being copied, or without a copy, is left out; one without a persistent id gets one made
+// of its key (the same on every run). Track IDs come from the keys alone, so a track keeps its
+// ID when others come or go; playlists keep only the entries whose tracks are in, and an empty
+// one is left out.
 LibraryXml BuildLibraryXml(const std::vector<ExportRecord>& all_ipods_in_this_root,
                            const std::u16string& export_root, std::uint64_t library_persistent_id,
                            const std::string& application_version);

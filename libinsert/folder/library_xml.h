@@ -6,12 +6,14 @@
 // a play date, skip date, date added or date modified of 0 ("never"), a rating of 0, counts and
 // numbers of 0. Text is escaped (`&amp; &lt; &gt;`), characters XML 1.0 does not allow (most
 // controls, lone surrogates, U+FFFE and U+FFFF) are left out, and UTF-16 is written as UTF-8
-// with surrogate pairs joined.
+// with surrogate pairs joined. A track without a persistent id has no "Persistent ID"; "Album
+// Rating" is never written, as the iPod's record does not keep one.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "itdb/itunes_db.h"
