@@ -79,6 +79,17 @@ std::u16string NumberPrefix(std::uint32_t disc_number, std::uint32_t disc_count,
   return prefix + TwoDigits(track_number) + u" ";
 }
 
+// `name` cut to `max_characters`, then its end mended as Windows needs it: trailing spaces
+// (which Windows drops) go, trailing dots (which it drops too) become `_`; nothing left is `_`.
+void CutAndMendEnd(std::u16string* name, std::size_t max_characters) {
+  name->resize(CutToCharacters(*name, max_characters).size());
+  while (!name->empty() && name->back() == u' ') name->pop_back();
+  for (std::size_t i = name->size(); i > 0 && (*name)[i - 1] == u'.'; --i) {
+    (*name)[i - 1] = kReplacement;
+  }
+  if (name->empty()) name->push_back(kReplacement);
+}
+
 }  // namespace
 
 std::u16string SafeComponent(std::u16string_view text, std::size_t max_characters) {
@@ -90,19 +101,12 @@ std::u16string SafeComponent(std::u16string_view text, std::size_t max_character
       name[i] = kReplacement;
     }
   }
-  if (ReservedDeviceName(name)) name.insert(name.begin(), kReplacement);
-  name.resize(CutToCharacters(name, max_characters).size());
-  // Windows drops a name's trailing spaces and dots: spaces go, a dot becomes `_`.
-  while (!name.empty() && (name.back() == u' ' || name.back() == u'.')) {
-    if (name.back() == u' ') {
-      name.pop_back();
-      continue;
-    }
-    std::size_t dots = name.size();
-    while (dots > 0 && name[dots - 1] == u'.') --dots;
-    for (std::size_t i = dots; i < name.size(); ++i) name[i] = kReplacement;
+  CutAndMendEnd(&name, max_characters);
+  // Checked on the name as cut: a cut can leave a device name ("CON" and spaces, then more).
+  if (ReservedDeviceName(name)) {
+    name.insert(name.begin(), kReplacement);
+    CutAndMendEnd(&name, max_characters);
   }
-  if (name.empty()) name.push_back(kReplacement);
   return name;
 }
 

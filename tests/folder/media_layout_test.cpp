@@ -45,6 +45,8 @@ TEST(SafeComponentTest, MakesEveryNameOneWindowsTakes) {
       {"LPT9", u"LPT9", u"_LPT9"},
       {"COM with a superscript digit", u"COM\u00B9", u"_COM\u00B9"},
       {"CONOUT$", u"conout$", u"_conout$"},
+      {"a reserved name the cut leaves", u"CON" + std::u16string(37, u' ') + u"xyz", u"_CON"},
+      {"dots then spaces", u"a. . ", u"a. _"},
       {"not reserved: COM0", u"COM0", u"COM0"},
       {"not reserved: COM10", u"COM10", u"COM10"},
       {"not reserved: a longer word", u"Console", u"Console"},
