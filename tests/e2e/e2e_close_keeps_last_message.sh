@@ -4,11 +4,8 @@
 # before it ends: here every file fails, so the run ends with the unreadable-data message.
 source "$(dirname "$0")/../../scripts/lib/harness.sh"
 e2e_init "$@"
-e2e_program_folder
-e2e_standard_device
 export LIBINSERT_HANG=1  # every tool stays until the test ends it, with exit code 1
-e2e_start
-e2e_wait_ready
+e2e_start_ready standard
 
 e2e_click_main "${E2E_START_BUTTON[@]}"
 e2e_wait_for "first tool" e2e_tool_log_has_lines 1
