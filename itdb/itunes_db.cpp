@@ -106,6 +106,11 @@ class Walker : public ChunkWalker {
     track.season = get32(mhit::kSeason);
     track.episode = get32(mhit::kEpisode);
     track.artwork_id = get32(mhit::kArtworkId);
+    track.synced_rating = track.rating;
+    track.synced_play_count = track.play_count;
+    track.synced_last_played = track.last_played;
+    track.synced_skip_count = track.skip_count;
+    track.synced_last_skipped = track.last_skipped;
     const std::size_t end = pos + record.length;
     for (std::size_t at = pos + n; at < end;) {
       Chunk string;
