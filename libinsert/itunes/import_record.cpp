@@ -160,8 +160,12 @@ bool ImportRecord::Store(const RecordKeys& keys, const ImportEntry& entry) const
   if (keys.empty()) return false;
   // The claim first: an entry is never there without the claim that keeps its track from
   // being taken for another iPod track.
-  if (entry.itunes_id != 0 && !store_.Write(ClaimName(entry.itunes_id), keys.front() + "\n")) {
-    return false;
+  if (entry.itunes_id != 0) {
+    const auto written = claims_written_.find(entry.itunes_id);
+    if (written == claims_written_.end() || written->second != keys.front()) {
+      if (!store_.Write(ClaimName(entry.itunes_id), keys.front() + "\n")) return false;
+      claims_written_[entry.itunes_id] = keys.front();
+    }
   }
   for (const std::string& key : keys) {
     if (!store_.Write(EntryName(key), EntryText(key, entry))) return false;

@@ -90,6 +90,8 @@ class ImportRecord {
   std::wstring ClaimName(std::uint64_t itunes_id) const;
 
   LocalStore store_;
+  // The claims this record has written, so that the stores of one import write each once.
+  mutable std::map<std::uint64_t, std::string> claims_written_;
 };
 
 }  // namespace libinsert
