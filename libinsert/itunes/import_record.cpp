@@ -150,10 +150,13 @@ std::optional<ImportEntry> ImportRecord::FindOne(const std::string& key) const {
 }
 
 std::optional<ImportEntry> ImportRecord::Find(const RecordKeys& keys) const {
+  std::optional<ImportEntry> first;
   for (const std::string& key : keys) {
-    if (std::optional<ImportEntry> entry = FindOne(key)) return entry;
+    std::optional<ImportEntry> entry = FindOne(key);
+    held_[key] = entry ? std::optional<std::uint64_t>(entry->itunes_id) : std::nullopt;
+    if (entry && !first) first = std::move(entry);
   }
-  return std::nullopt;
+  return first;
 }
 
 bool ImportRecord::Store(const RecordKeys& keys, const ImportEntry& entry) const {
@@ -167,15 +170,28 @@ bool ImportRecord::Store(const RecordKeys& keys, const ImportEntry& entry) const
       claims_written_[entry.itunes_id] = keys.front();
     }
   }
-  for (const std::string& key : keys) {
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const std::string& key = keys[i];
+    if (i > 0) {
+      // Another key is written once it names the track, and again only when that changes.
+      const auto held = held_.find(key);
+      if (entry.itunes_id == 0 ||
+          (held != held_.end() && held->second == std::optional<std::uint64_t>(entry.itunes_id))) {
+        continue;
+      }
+    }
     if (!store_.Write(EntryName(key), EntryText(key, entry))) return false;
+    held_[key] = entry.itunes_id;
   }
   return true;
 }
 
 bool ImportRecord::Remove(const RecordKeys& keys) const {
   bool removed = true;
-  for (const std::string& key : keys) removed = store_.Remove(EntryName(key)) && removed;
+  for (const std::string& key : keys) {
+    removed = store_.Remove(EntryName(key)) && removed;
+    held_[key] = std::nullopt;
+  }
   return removed;
 }
 

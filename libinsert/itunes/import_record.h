@@ -8,8 +8,12 @@
 // and logged, never overwritten unseen.
 //
 // One file has more than one key (its persistent id, its location and size): the entry is
-// written under each, so that whichever of them the next backup can tell (a database read, or
-// not; the file listed, or not yet) finds the same import.
+// written under the first, and under each other once it names the iTunes track, so that
+// whichever of them the next backup can tell (a database read, or not; the file listed, or not
+// yet) finds the same import. The other keys are written again only when the track they name
+// changes (a file costs no more writes than with one key); the history and pending steps they
+// hold may lag: the first key's entry holds those, and a backup that finds the file by another
+// key alone has no database to use them with.
 //
 // Beside the entries, %LOCALAPPDATA%\Tunesafe\claimed holds one file per iTunes track that an
 // import recorded, naming the iPod track it belongs to: a track that any import took is never
@@ -72,10 +76,11 @@ class ImportRecord {
   // fails.
   explicit ImportRecord(LocalStore store);
 
-  // The entry under the first of `keys` that has one.
+  // The entry under the first of `keys` that has one (every key is read).
   std::optional<ImportEntry> Find(const RecordKeys& keys) const;
-  // Writes the entry under every key and, when it names an iTunes track, that track's claim for
-  // the first key. False when any could not be written.
+  // Writes the entry under the first key, and under every other that does not yet name its
+  // iTunes track, and, when it names one, that track's claim for the first key. False when any
+  // could not be written.
   bool Store(const RecordKeys& keys, const ImportEntry& entry) const;
   // Takes the entry away under every key (an add that was undone); true when none is left.
   bool Remove(const RecordKeys& keys) const;
@@ -92,6 +97,8 @@ class ImportRecord {
   LocalStore store_;
   // The claims this record has written, so that the stores of one import write each once.
   mutable std::map<std::uint64_t, std::string> claims_written_;
+  // The iTunes track each key read or written holds (0: an add in progress; none: no entry).
+  mutable std::map<std::string, std::optional<std::uint64_t>> held_;
 };
 
 }  // namespace libinsert
