@@ -11,7 +11,8 @@
 #   itdb_read_ms_40k  itdb_lookup_us_40k
 #   standin_start_ms_5k standin_add_ms_5k standin_save_ms_5k standin_playlists_seconds_5k
 #   tool_overhead_ms_40k  tool_lookup_ms_40k  playlists_seconds_5k
-#   artwork_cover_us_320  artwork_bmp_us_320  artwork_ms_per_track  chain_ms_per_file
+#   artwork_cover_us_320  artwork_bmp_us_320  artwork_ms_per_track  artwork_file_cover_ms
+#   artwork_hostile_cover_ms  artwork_hostile_peak_mb  chain_ms_per_file
 #   export_xml_ms_40k  export_playlists_ms_40k  export_paths_ms_40k  export_record_ms_40k
 #   export_track_record_us
 # The *_paired figures pair each bare step with the real one, so load from other work on the

@@ -125,6 +125,11 @@ class Walker : public ChunkWalker {
     track.sample_rate = SampleRate(get32(mhit::kSampleRate), get32(mhit::kSampleRateFloat));
     track.unchecked = get(mhit::kUnchecked) != 0;
     track.file_type = get32(mhit::kFileType);
+    track.synced_rating = track.rating;
+    track.synced_play_count = track.play_count;
+    track.synced_last_played = track.last_played;
+    track.synced_skip_count = track.skip_count;
+    track.synced_last_skipped = track.last_skipped;
     const std::size_t end = pos + record.length;
     for (std::size_t at = pos + n; at < end;) {
       Chunk string;

@@ -32,6 +32,14 @@ struct Track {
   MacTime last_played = 0;
   std::uint32_t skip_count = 0;
   MacTime last_skipped = 0;
+  // The history as the database itself holds it: what the last sync wrote (after a sync with
+  // iTunes, the library's own counts), before "Play Counts" or "iTunesStats" added what the iPod
+  // did since. The fields above hold both together.
+  std::uint32_t synced_rating = 0;
+  std::uint32_t synced_play_count = 0;
+  MacTime synced_last_played = 0;
+  std::uint32_t synced_skip_count = 0;
+  MacTime synced_last_skipped = 0;
 
   // Every other value the iPod keeps: 0, false or empty where the record is too short for it
   // or does not carry it. Strings are kept as the device wrote them (see text_decode.h).

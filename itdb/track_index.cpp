@@ -23,8 +23,9 @@ namespace itdb {
 namespace {
 
 constexpr char kMagic[8] = {'T', 'S', 'F', 'T', 'I', 'D', 'X', '\0'};
-// 3: the date added and modified, bit and sample rate, unchecked, file type and kind.
-constexpr std::uint32_t kVersion = 3;
+// 4: the date added and modified, bit and sample rate, unchecked, file type and kind; the
+// database's own counts beside those the history files bring.
+constexpr std::uint32_t kVersion = 4;
 constexpr std::size_t kHeaderSize = 24;
 constexpr std::size_t kEntrySize = 16;
 constexpr std::uint32_t kMaxBucketBits = 20;
@@ -51,6 +52,11 @@ const Number kNumbers[] = {
     TSF_NUMBER(last_played),
     TSF_NUMBER(skip_count),
     TSF_NUMBER(last_skipped),
+    TSF_NUMBER(synced_rating),
+    TSF_NUMBER(synced_play_count),
+    TSF_NUMBER(synced_last_played),
+    TSF_NUMBER(synced_skip_count),
+    TSF_NUMBER(synced_last_skipped),
     TSF_NUMBER(media_type),
     TSF_NUMBER(season),
     TSF_NUMBER(episode),

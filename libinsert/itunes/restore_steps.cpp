@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "itdb/track_values.h"
-#include "libinsert/itunes/automation.h"
 #include "libinsert/cover_file.h"
 #include "libinsert/device_path.h"
+#include "libinsert/itunes/automation.h"
 #include "libinsert/itunes/dispatch.h"
 #include "libinsert/wide_text.h"
 
@@ -198,7 +198,7 @@ const std::vector<Step>& Steps() {
       {"artwork",
        [](IDispatch* track, const RestoreSource& source) {
          // The device's cover first: most tracks of most iPods have none to give.
-         if (!source.cover) source.cover = CoverOf(source.device_root, *source.ipod);
+         if (!source.cover) source.cover = CoverOf(source.device_root, *source.ipod, source.log);
          if (source.cover->empty()) return;
          const Object artwork = GetObject(track, L"Artwork");
          if (artwork && GetLong(artwork.Get(), L"Count") > 0) return;  // the file's own stands

@@ -2,7 +2,7 @@
 # register.sh and unregister.sh (tools/itunes_standin) as the demo uses them: after register.sh,
 # libinsert.exe adds a file through the stand-in server, which COM starts and which keeps
 # running; after unregister.sh the server is gone, and libinsert.exe finds no iTunes and ends
-# with exit code 3. The old paths in tests/itunes forward to them.
+# with kToolExitNoITunes (core/tool_exit_codes.h). The old paths in tests/itunes forward to them.
 # Usage: register_scripts_test.sh <libinsert.exe> <itunes_standin.exe>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -54,6 +54,8 @@ for dir in /proc/[0-9]*; do
 done
 rm -rf "$work/library" "$work/standin.log"
 rc=$(import_song)
-[ "$rc" -eq 3 ] || fail "after unregister.sh: exit code $rc, expected 3"
+no_itunes=$(sed -n 's/^ *kToolExitNoITunes = \([0-9]*\),$/\1/p' "$here/../../core/tool_exit_codes.h")
+[ -n "$no_itunes" ] || fail "kToolExitNoITunes not found in core/tool_exit_codes.h"
+[ "$rc" -eq "$no_itunes" ] || fail "after unregister.sh: exit code $rc, expected $no_itunes"
 [ ! -e "$work/standin.log" ] || fail "after unregister.sh: the stand-in was still loaded"
 echo "PASS: register.sh and unregister.sh"
