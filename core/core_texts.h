@@ -39,5 +39,15 @@ extern const char kMessageUnreadable[];
 extern const char kMessageUnknownError[];
 extern const char kMessageCopySettingOff[];
 extern const char kMessageDeviceGone[];
+// The folder export's failures; the program adds the folder's path on a line of its own.
+extern const char kMessageExportNotWritable[];
+extern const char kMessageExportDiskFull[];
+extern const char kMessageExportNameRefused[];
+// The import tool's one message at the end of a folder export: where the library went (the
+// folder's path between the first two parts, each part after an empty line) and how to bring
+// it into another player, with the question whether to open the folder.
+extern const char kMessageExportedBefore[];
+extern const char kMessageExportedAfter[];
+extern const char kMessageExportedQuestion[];
 
 }  // namespace tunesafe
