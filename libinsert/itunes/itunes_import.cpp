@@ -9,7 +9,7 @@
 #include "core/tool_exit_codes.h"
 #include "itdb/track_values.h"
 #include "libinsert/itunes/automation.h"
-#include "libinsert/device_database.h"
+#include "libinsert/described_file.h"
 #include "libinsert/itunes/dispatch.h"
 #include "libinsert/file_in_hand.h"
 #include "libinsert/itunes/import_record.h"
@@ -24,19 +24,8 @@ namespace {
 
 using namespace tunesafe;
 
-// The file in hand and what the iPod's database says about it.
-struct FileToImport : FileInHand {
-  std::optional<itdb::Track> ipod;  // the database's track of the file
-  std::string key;                  // its key in the import record
-};
-
-FileToImport Describe(FileInHand file, const LocalStore& store) {
-  std::optional<itdb::Track> ipod;
-  itdb::Track track;
-  if (FindDeviceTrack(file, store, &track) == Lookup::kFound) ipod = track;
-  std::string key = ipod ? KeyOfIpodTrack(*ipod) : file.location_key;
-  return FileToImport{std::move(file), std::move(ipod), std::move(key)};
-}
+// The file in hand and what the iPod's database says about it (described_file.h).
+using FileToImport = DescribedFile;
 
 // Before AddFile nothing was sent: a lost connection means iTunes could not be reached.
 int ExitBeforeAdd(const AutomationError& error) {

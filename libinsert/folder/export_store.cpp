@@ -1,0 +1,174 @@
+#include "libinsert/folder/export_store.h"
+
+#include <windows.h>
+
+#include <map>
+
+#include "libinsert/file_access.h"
+#include "libinsert/wide_text.h"
+
+namespace libinsert {
+namespace {
+
+std::uint64_t Fnv(const void* data, size_t size) {
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (size_t i = 0; i < size; ++i) {
+    hash ^= static_cast<const unsigned char*>(data)[i];
+    hash *= 0x100000001b3ULL;
+  }
+  return hash;
+}
+
+std::wstring HashName(std::uint64_t hash) { return WideFromUtf8(Hex16(hash)); }
+
+// Letters folded as Windows folds names (the whole of Unicode, not ASCII alone).
+std::u16string FoldedName(const std::u16string& text) {
+  std::wstring wide(text.begin(), text.end());
+  if (!wide.empty()) {
+    CharUpperBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+  }
+  return std::u16string(wide.begin(), wide.end());
+}
+
+// The names of the files (not folders) in `folder`.
+std::vector<std::wstring> FilesIn(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.push_back(found.cFileName);
+  } while (FindNextFileW(find, &found));
+  FindClose(find);
+  return names;
+}
+
+std::vector<std::wstring> FoldersIn(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = found.cFileName;
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && name != L"." && name != L"..") {
+      names.push_back(name);
+    }
+  } while (FindNextFileW(find, &found));
+  FindClose(find);
+  return names;
+}
+
+bool EndsWith(const std::wstring& text, const std::wstring& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+ExportStore::ExportStore(const LocalStore& store, const std::wstring& export_root)
+    : store_(store) {
+  std::u16string root(export_root.begin(), export_root.end());
+  root = FoldedName(root);
+  folder_ = L"export\\" + HashName(Fnv(root.data(), root.size() * sizeof(char16_t)));
+}
+
+std::wstring ExportStore::IpodFolder(const std::string& ipod_key) const {
+  return folder_ + L"\\" + HashName(Fnv(ipod_key.data(), ipod_key.size()));
+}
+
+std::wstring ExportStore::TrackName(const std::string& ipod_key, const std::string& key) const {
+  const std::wstring hash = HashName(Fnv(key.data(), key.size()));
+  return IpodFolder(ipod_key) + L"\\tracks\\" + hash.substr(0, 2) + L"\\" + hash + L".json";
+}
+
+std::wstring ExportStore::PathName(const std::u16string& relative_path) const {
+  const std::u16string folded = FoldedName(relative_path);
+  const std::wstring hash = HashName(Fnv(folded.data(), folded.size() * sizeof(char16_t)));
+  return folder_ + L"\\paths\\" + hash.substr(0, 2) + L"\\" + hash;
+}
+
+std::optional<ExportRecord> ExportStore::ReadRecord(const std::wstring& name) const {
+  const std::optional<std::string> bytes = store_.Read(name);
+  if (!bytes) return std::nullopt;
+  ExportRecord record;
+  std::string error;
+  if (ParseExportRecord(*bytes, &record, &error)) return record;
+  const std::wstring path = store_.PathOf(name);
+  const std::wstring aside = path + L".damaged";
+  MoveFileExW(path.c_str(), aside.c_str(), MOVEFILE_REPLACE_EXISTING);
+  store_.Log(path + L": damaged export record kept aside as " + aside + L" (" +
+             WideFromUtf8(error) + L")");
+  return std::nullopt;
+}
+
+std::optional<ExportedTrack> ExportStore::FindTrack(const std::string& ipod_key,
+                                                    const std::string& key) const {
+  const std::optional<ExportRecord> record = ReadRecord(TrackName(ipod_key, key));
+  if (!record) return std::nullopt;
+  const ExportedTrack* track = record->Find(key);
+  if (!track) return std::nullopt;
+  return *track;
+}
+
+bool ExportStore::StoreTrack(const std::string& ipod_key, const ExportedTrack& track) const {
+  ExportRecord record;
+  record.ipod_key = ipod_key;
+  record.tracks.push_back(track);
+  return store_.Write(TrackName(ipod_key, track.key), SerializeExportRecord(record));
+}
+
+std::string ExportStore::PathHolder(const std::u16string& relative_path) const {
+  const std::optional<std::string> bytes = store_.Read(PathName(relative_path));
+  if (!bytes) return {};
+  // "<key>\n<the name as it was taken>"
+  const size_t end = bytes->find('\n');
+  return bytes->substr(0, end);
+}
+
+bool ExportStore::ClaimPath(const std::u16string& relative_path, const std::string& key) const {
+  const std::string holder = PathHolder(relative_path);
+  if (!holder.empty()) return holder == key;
+  return store_.Write(PathName(relative_path),
+                      key + "\n" + Utf8(std::wstring(relative_path.begin(), relative_path.end())));
+}
+
+void ExportStore::ReleasePath(const std::u16string& relative_path, const std::string& key) const {
+  if (PathHolder(relative_path) == key) store_.Remove(PathName(relative_path));
+}
+
+std::vector<ExportRecord> ExportStore::AllRecords() const {
+  std::vector<ExportRecord> records;
+  const std::wstring root = store_.PathOf(folder_);
+  for (const std::wstring& ipod : FoldersIn(root)) {
+    if (ipod == L"paths") continue;
+    ExportRecord merged;
+    const std::wstring ipod_folder = folder_ + L"\\" + ipod;
+    if (std::optional<ExportRecord> playlists = ReadRecord(ipod_folder + L"\\playlists.json")) {
+      merged.ipod_key = playlists->ipod_key;
+      merged.ipod_name = playlists->ipod_name;
+      merged.playlists = std::move(playlists->playlists);
+    }
+    const std::wstring tracks = ipod_folder + L"\\tracks";
+    for (const std::wstring& shard : FoldersIn(store_.PathOf(tracks))) {
+      for (const std::wstring& name : FilesIn(store_.PathOf(tracks + L"\\" + shard))) {
+        if (!EndsWith(name, L".json")) continue;
+        std::optional<ExportRecord> one = ReadRecord(tracks + L"\\" + shard + L"\\" + name);
+        if (!one) continue;
+        if (merged.ipod_key.empty()) merged.ipod_key = one->ipod_key;
+        for (ExportedTrack& track : one->tracks) merged.tracks.push_back(std::move(track));
+      }
+    }
+    if (!merged.tracks.empty() || !merged.playlists.empty()) records.push_back(std::move(merged));
+  }
+  return records;
+}
+
+bool ExportStore::StorePlaylists(const ExportRecord& record) const {
+  ExportRecord playlists;
+  playlists.ipod_key = record.ipod_key;
+  playlists.ipod_name = record.ipod_name;
+  playlists.playlists = record.playlists;
+  return store_.Write(IpodFolder(record.ipod_key) + L"\\playlists.json",
+                      SerializeExportRecord(playlists));
+}
+
+}  // namespace libinsert
