@@ -221,7 +221,8 @@ class Exporter {
         if (!records_.ClaimPath(candidate, track.key)) continue;
         track.relative_path = candidate;
         track.copying = false;
-        return records_.StoreTrack(ipod_, track) ? Covered(track) : kToolExitRecordNotWritten;
+        if (!records_.StoreTrack(ipod_, track)) return kToolExitRecordNotWritten;
+        return Covered(track);
       }
       if (!records_.ClaimPath(candidate, track.key)) {
         if (!records_.PathHolder(candidate).empty()) continue;

@@ -22,7 +22,6 @@ WriteFailure FailureOfError(DWORD error) {
       return WriteFailure::kNone;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_QUOTA_EXCEEDED:
       return WriteFailure::kDiskFull;
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:

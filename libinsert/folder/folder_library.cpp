@@ -12,6 +12,7 @@
 #include "itdb/track_values.h"
 #include "libinsert/device_database.h"
 #include "libinsert/device_path.h"
+#include "libinsert/file_access.h"
 #include "libinsert/folder/export_store.h"
 #include "libinsert/folder/folder_export.h"
 #include "libinsert/folder/folder_files.h"
@@ -78,6 +79,15 @@ std::string IpodKeyOfDatabase(const itdb::Database& database) {
   return database.id != 0 ? IpodKeyOf(database.id) : "device";
 }
 
+// The library file without its first "Date" line (when the file was written): two files that
+// are the same apart from it hold the same library.
+std::string WithoutDate(const std::string& xml) {
+  const size_t at = xml.find("\t<key>Date</key>");
+  if (at == std::string::npos) return xml;
+  const size_t end = xml.find('\n', at);
+  return xml.substr(0, at) + (end == std::string::npos ? "" : xml.substr(end + 1));
+}
+
 class LibraryWriter {
  public:
   LibraryWriter(const std::wstring& root, const ExportStore& records)
@@ -120,7 +130,12 @@ class LibraryWriter {
     const LibraryXml library =
         BuildLibraryXml(all, U16(root_), LibraryIdOf(root_), kApplicationVersion);
     const std::string xml = WriteLibraryXml(library, UtcOfIpodTime, std::time(nullptr));
-    if (const int code = Replace(root_ + L"\\" + kLibraryFile, xml, files_written)) return code;
+    const std::wstring library_path = root_ + L"\\" + kLibraryFile;
+    // A library that did not change keeps its file, and the date it was written.
+    const std::optional<std::string> present = ReadWholeFile(Extended(library_path));
+    if (!present || WithoutDate(*present) != WithoutDate(xml)) {
+      if (const int code = Replace(library_path, xml, files_written)) return code;
+    }
     const std::vector<PlaylistFile> playlists = BuildPlaylistFiles(all);
     if (!playlists.empty()) {
       const std::wstring folder = root_ + L"\\Playlists";
@@ -156,13 +171,16 @@ class LibraryWriter {
 LibraryExport ExportLibrary(const std::string& scan_root, const ExportSetting& setting) {
   LibraryExport result;
   const std::optional<DevicePath> device = SplitDevicePath(WideFromAnsi(scan_root));
-  if (!device) return {kToolExitNoSuchFile};
+  result.exit_code = kToolExitNoSuchFile;
+  if (!device) return result;
   const DWORD attributes = GetFileAttributesW((device->root + L"\\iPod_Control").c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-    return {kToolExitNoSuchFile};
+    return result;
   }
   const LocalStore store = LocalStore::OfUser();
-  if (!store.Usable()) return {kToolExitRecordNotWritten};
+  result.exit_code = kToolExitRecordNotWritten;
+  if (!store.Usable()) return result;
+  result.exit_code = kToolExitAdded;
   result.root = ExportRootOf(setting);
   if (result.root.empty()) {
     result.exit_code = ReportExportFailure(store, L"Music", kToolExitExportNotWritable);

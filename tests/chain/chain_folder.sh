@@ -55,7 +55,8 @@ chain_expect_lines "the export root after a second run" "$(python3 "$device" sna
 root2="$E2E_WORK/export2"
 chain_export_to "$root2"
 mkdir -p "$root2/Music/Plenty"
-chmod a-w "$root2/Music/Plenty"
+trap 'code=$?; chain_allow_writes "$root2/Music/Plenty"; (exit $code); chain_cleanup' EXIT
+chain_refuse_writes "$root2/Music/Plenty"
 e2e_refresh
 e2e_click_main "${E2E_START_BUTTON[@]}"
 e2e_expect_dialog "$(program_text kMessageExportNotWritable)\n\n$(win_path "$root2")"
@@ -66,7 +67,7 @@ stopped=$(chain_tool_start_count)
 e2e_expect "playlists calls before the stop" "$(chain_playlists_call_count)" 2
 [ ! -e "$root2/iTunes Library.xml" ] || e2e_fail "a library file after the stopped run"
 [ -z "$(find "$root2" -name '*.tunesafe-part')" ] || e2e_fail "a partial copy stayed"
-chmod u+w "$root2/Music/Plenty"
+chain_allow_writes "$root2/Music/Plenty"
 e2e_click_main "${E2E_START_BUTTON[@]}"
 chain_expect_export_message "$root2"
 chain_wait_quiet_run 3 "run after the stop"

@@ -184,3 +184,15 @@ chain_expect_no_faults() {
   shift
   out=$("$@" 2>&1) || e2e_fail "$what: $out"
 }
+
+# chain_refuse_writes FOLDER: nothing can be made in FOLDER, as in a folder the user may not
+# write: its write bits go, and for root, whom they do not stop, it is made immutable.
+# chain_allow_writes FOLDER undoes both.
+chain_refuse_writes() {
+  chmod a-w "$1"
+  if [ "$(id -u)" = 0 ]; then chattr +i "$1" || e2e_fail "cannot make $1 immutable"; fi
+}
+chain_allow_writes() {
+  if [ "$(id -u)" = 0 ]; then chattr -i "$1" 2>/dev/null || true; fi
+  chmod u+w "$1" 2>/dev/null || true
+}

@@ -65,7 +65,7 @@ track("Music/F05/POD.mp3", "Podcasts/Weekly Cast/Episode 9.mp3", title="Episode 
 # Characters Windows forbids, a trailing dot, a reserved name, a long title.
 track("Music/F06/BAD.mp3", 'Music/AC_DC/Why_ Not_/01 What_ A_B_ _C_ _D_ _E_.mp3',
       title='What? A*B: "C" <D> |E|', artist="AC/DC", album="Why? Not.", track_number=1)
-track("Music/F06/CON.mp3", "Music/_AUX/_NUL/_CON.mp3", title="CON", artist="AUX", album="NUL")
+track("Music/F06/RSV.mp3", "Music/_AUX/_NUL/_CON.mp3", title="CON", artist="AUX", album="NUL")
 track("Music/F06/LONG.mp3", "Music/Composer/Long Names/01 " + LONG_TITLE[:37] + ".mp3",
       title=LONG_TITLE, artist="Composer", album="Long Names", track_number=1)
 # Names outside code page 932, the file itself named so on the iPod (handed over by its 8.3

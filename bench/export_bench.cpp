@@ -1,0 +1,180 @@
+// Times the folder export of the real libinsert.exe. Prints "name value" lines:
+//   export_overhead_ms_40k: the tool's time per file beyond the copy itself, on a device whose
+//     database lists 40,000 tracks: each file exported by libinsert.exe (the folder chosen in
+//     libinsert.ini beside it) against the same file copied by copy_once.exe, a process that
+//     only copies it; the two alternate which comes first, and the figure is the median of the
+//     per-file differences. The first export builds the database's index and is not counted.
+//   export_library_seconds_40k: the playlists step's own work for 40,000 exported tracks and
+//     20 playlists of 2,000 entries: the library file and the .m3u8 files made from the
+//     record (BuildLibraryXml, WriteLibraryXml, BuildPlaylistFiles) and written into the root
+//     through their temporary files; best of 3.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/bench_clock.h"
+#include "libinsert/folder/export_record.h"
+#include "libinsert/folder/folder_files.h"
+#include "libinsert/folder/library_xml.h"
+#include "libinsert/folder/media_layout.h"
+#include "tools/itdb_make/itdb_writer.h"
+#include "tools/itunes_standin/client/test_support.h"
+
+namespace {
+
+using itunes_test::WideFromUtf8;
+
+constexpr int kFiles = 61;  // the first only warms the index
+constexpr std::uint32_t kDatabaseTracks = 40000;
+
+std::u16string Ascii16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+std::string FileName(int i) {
+  char name[64];
+  std::snprintf(name, sizeof name, "iPod_Control\\Music\\F%02d\\E%04d.mp3", i % 50, i);
+  return name;
+}
+
+itdb::Track TrackOf(std::uint32_t i, const std::string& below_root, std::uint32_t size) {
+  itdb::Track track;
+  track.id = i + 1;
+  track.persistent_id = 0x2000000 + i;
+  track.title = Ascii16("Title " + std::to_string(i));
+  track.artist = Ascii16("Artist " + std::to_string(i % 700));
+  track.album = Ascii16("Album " + std::to_string(i % 3000));
+  track.genre = u"Pop";
+  track.track_number = i % 14 + 1;
+  track.length_ms = 180000 + i % 60000;
+  track.size = size;
+  track.rating = 20 * (i % 6);
+  track.play_count = i % 40;
+  track.last_played = 3700000000u + i;
+  std::u16string location = u":";
+  for (char c : below_root) location += c == '\\' ? u':' : char16_t(c);
+  track.location = location;
+  return track;
+}
+
+double Run(const std::string& command_line) {
+  itunes_test::ProcessResult result;
+  const double seconds =
+      tunesafe::bench::BestOf(1, [&] { result = itunes_test::RunToEnd(command_line); });
+  if (!result.ended || result.exit_code != 0) {
+    std::fprintf(stderr, "export_bench: %s ended with %lu\n", command_line.c_str(),
+                 result.exit_code);
+    std::exit(1);
+  }
+  return seconds;
+}
+
+void ExportOverhead() {
+  const std::string device = "Q:\\bench_export";
+  const std::string work = "R:\\bench_export";
+  std::filesystem::remove_all(work);
+  std::filesystem::create_directories(work + "\\tool");
+  std::filesystem::create_directories(work + "\\copies");
+  std::filesystem::create_directories(work + "\\appdata");
+  std::filesystem::create_directories(device + "\\iPod_Control\\iTunes");
+  const std::string body = std::string("ID3\x03\x00\x00\x00\x00\x00\x00", 10) +
+                           std::string(200000, '\x55');
+  itdb::Database database;
+  database.id = 0x5BD430D12DE34C96ULL;
+  for (std::uint32_t i = 0; i < kDatabaseTracks; ++i) {
+    const std::string below = i < kFiles ? FileName(static_cast<int>(i))
+                                         : "iPod_Control\\Music\\F99\\X" + std::to_string(i) +
+                                               ".mp3";
+    if (i < kFiles) {
+      const std::filesystem::path path = device + "\\" + below;
+      std::filesystem::create_directories(path.parent_path());
+      itunes_test::WriteFileBytes(path.string(), body);
+    }
+    database.tracks.push_back(TrackOf(i, below, static_cast<std::uint32_t>(body.size())));
+  }
+  itunes_test::WriteFileBytes(device + "\\iPod_Control\\iTunes\\iTunesDB",
+                              itdb::WriteDatabase(database));
+  const std::string tool = work + "\\tool\\libinsert.exe";
+  std::filesystem::copy_file(WideFromUtf8(itunes_test::LibinsertExe()), WideFromUtf8(tool));
+  itunes_test::WriteFileBytes(work + "\\tool\\libinsert.ini",
+                              "[Export]\r\nTarget=folder\r\nFolder=" + work + "\\out\r\n");
+  const itunes_test::ScopedEnvironment environment(
+      {{L"LOCALAPPDATA", WideFromUtf8(work + "\\appdata")}});
+  const auto exported = [&](int i) {
+    return Run("\"" + tool + "\" \"" + device + "\\" + FileName(i) + "\"");
+  };
+  const auto copied = [&](int i) {
+    return Run("\"" COPY_ONCE_EXE "\" \"" + device + "\\" + FileName(i) + "\" \"" + work +
+               "\\copies\\" + std::to_string(i) + ".mp3\"");
+  };
+  exported(0);
+  copied(0);
+  std::vector<double> differences;
+  for (int i = 1; i < kFiles; ++i) {
+    double tool_seconds = 0;
+    double copy_seconds = 0;
+    if (i % 2 == 0) tool_seconds = exported(i);
+    copy_seconds = copied(i);
+    if (i % 2 != 0) tool_seconds = exported(i);
+    differences.push_back(tool_seconds - copy_seconds);
+  }
+  std::nth_element(differences.begin(), differences.begin() + differences.size() / 2,
+                   differences.end());
+  std::printf("export_overhead_ms_40k %.1f\n", differences[differences.size() / 2] * 1000);
+}
+
+void LibraryFiles() {
+  const std::wstring root = L"R:\\bench_export_library";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root + L"\\Playlists");
+  std::vector<libinsert::ExportRecord> records(1);
+  libinsert::ExportRecord& record = records[0];
+  record.ipod_key = libinsert::IpodKeyOf(0x5BD430D12DE34C96ULL);
+  record.ipod_name = u"iPod";
+  for (std::uint32_t i = 0; i < kDatabaseTracks; ++i) {
+    libinsert::ExportedTrack track;
+    track.values = TrackOf(i, "iPod_Control\\Music\\F00\\L" + std::to_string(i) + ".mp3", 5000000);
+    track.key = "pid " + std::to_string(track.values.persistent_id);
+    track.relative_path = libinsert::ExportPathOf(track.values, u"mp3");
+    track.size = 5000000;
+    track.exported_utc = 1700000000;
+    record.tracks.push_back(std::move(track));
+  }
+  for (std::uint32_t p = 0; p < 20; ++p) {
+    libinsert::ExportedPlaylist playlist;
+    playlist.name = Ascii16("Playlist " + std::to_string(p));
+    playlist.persistent_id = 0x3000 + p;
+    for (std::uint32_t k = 0; k < 2000; ++k) {
+      playlist.track_keys.push_back(record.tracks[(p * 397 + k * 13) % kDatabaseTracks].key);
+    }
+    record.playlists.push_back(std::move(playlist));
+  }
+  const std::u16string root16(root.begin(), root.end());
+  const double seconds = tunesafe::bench::BestOf(3, [&] {
+    const libinsert::LibraryXml library =
+        libinsert::BuildLibraryXml(records, root16, 0x1234, "12.13.9.1");
+    const std::string xml = libinsert::WriteLibraryXml(
+        library, [](itdb::MacTime t) { return static_cast<std::int64_t>(t) - 2082844800 - 32400; },
+        std::time(nullptr));
+    bool written = false;
+    libinsert::ReplaceWhole(root + L"\\iTunes Library.xml", xml, &written);
+    for (const libinsert::PlaylistFile& file : libinsert::BuildPlaylistFiles(records)) {
+      libinsert::ReplaceWhole(
+          root + L"\\" + std::wstring(file.relative_path.begin(), file.relative_path.end()),
+          file.bytes, &written);
+    }
+    std::filesystem::remove(root + L"\\iTunes Library.xml");  // each round writes it anew
+  });
+  std::printf("export_library_seconds_40k %.2f\n", seconds);
+}
+
+}  // namespace
+
+int main() {
+  ExportOverhead();
+  LibraryFiles();
+  return 0;
+}
