@@ -1,9 +1,14 @@
 // Times the folder export of the real libinsert.exe. Prints "name value" lines:
 //   export_overhead_ms_40k: the tool's time per file beyond the copy itself, on a device whose
-//     database lists 40,000 tracks: each file exported by libinsert.exe (the folder chosen in
-//     libinsert.ini beside it) against the same file copied by copy_once.exe, a process that
-//     only copies it; the two alternate which comes first, and the figure is the median of the
-//     per-file differences. The first export builds the database's index and is not counted.
+//     database lists 40,000 tracks: each file exported by the tool's own export (ExportFile,
+//     called in this process as libinsert.exe calls it: the setting, the file in hand, the
+//     database's index, the record, the verified copy, the cover check) against the same file
+//     copied by CopyFileW alone; the two alternate which comes first, and the figure is the
+//     median of the per-file differences. The first export builds the database's index and is
+//     not counted. Timed in process: a Wine process start costs 70 to 110 ms and varies by
+//     more than the figure, for libinsert.exe and any other program alike.
+//   export_run_ms_40k: for scale, one whole libinsert.exe run exporting a file (the folder
+//     chosen in libinsert.ini beside it), process start included, the median of 20.
 //   export_library_seconds_40k: the playlists step's own work for 40,000 exported tracks and
 //     20 playlists of 2,000 entries: the library file and the .m3u8 files made from the
 //     record (BuildLibraryXml, WriteLibraryXml, BuildPlaylistFiles) and written into the root
@@ -18,7 +23,9 @@
 #include <vector>
 
 #include "bench/bench_clock.h"
+#include "libinsert/export_setting.h"
 #include "libinsert/folder/export_record.h"
+#include "libinsert/folder/folder_export.h"
 #include "libinsert/folder/folder_files.h"
 #include "libinsert/folder/library_xml.h"
 #include "libinsert/folder/media_layout.h"
@@ -106,24 +113,41 @@ void ExportOverhead() {
   const auto exported = [&](int i) {
     return Run("\"" + tool + "\" \"" + device + "\\" + FileName(i) + "\"");
   };
-  const auto copied = [&](int i) {
-    return Run("\"" COPY_ONCE_EXE "\" \"" + device + "\\" + FileName(i) + "\" \"" + work +
-               "\\copies\\" + std::to_string(i) + ".mp3\"");
+  libinsert::ExportSetting setting;
+  setting.target = libinsert::ExportTarget::kFolder;
+  setting.folder = WideFromUtf8(work + "\\inproc");
+  const auto exported_here = [&](int i) {
+    int code = 0;
+    const double seconds = tunesafe::bench::BestOf(
+        1, [&] { code = libinsert::ExportFile(device + "\\" + FileName(i), setting); });
+    if (code != 0) {
+      std::fprintf(stderr, "export_bench: file %d ended with %d\n", i, code);
+      std::exit(1);
+    }
+    return seconds;
   };
-  exported(0);
-  copied(0);
+  const auto copied = [&](int i) {
+    const std::wstring source = WideFromUtf8(device + "\\" + FileName(i));
+    const std::wstring target = WideFromUtf8(work + "\\copies\\" + std::to_string(i) + ".mp3");
+    return tunesafe::bench::BestOf(1, [&] { CopyFileW(source.c_str(), target.c_str(), TRUE); });
+  };
+  exported_here(0);
   std::vector<double> differences;
   for (int i = 1; i < kFiles; ++i) {
     double tool_seconds = 0;
     double copy_seconds = 0;
-    if (i % 2 == 0) tool_seconds = exported(i);
+    if (i % 2 == 0) tool_seconds = exported_here(i);
     copy_seconds = copied(i);
-    if (i % 2 != 0) tool_seconds = exported(i);
+    if (i % 2 != 0) tool_seconds = exported_here(i);
     differences.push_back(tool_seconds - copy_seconds);
   }
   std::nth_element(differences.begin(), differences.begin() + differences.size() / 2,
                    differences.end());
-  std::printf("export_overhead_ms_40k %.1f\n", differences[differences.size() / 2] * 1000);
+  std::printf("export_overhead_ms_40k %.2f\n", differences[differences.size() / 2] * 1000);
+  std::vector<double> runs;
+  for (int i = 1; i < 21; ++i) runs.push_back(exported(i));
+  std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
+  std::printf("export_run_ms_40k %.1f\n", runs[runs.size() / 2] * 1000);
 }
 
 void LibraryFiles() {

@@ -39,7 +39,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" --target scan_bench run_bench itdb_bench standin_bench Tunesafe \
   import_standin tunesafe_probe tool_bench artwork_bench libinsert itunes_standin itdb_make \
-  export_bench copy_once -j2 >&2
+  export_bench -j2 >&2
 
 say() { echo "bench $(date -u +%T): $*" >&2; }
 
@@ -86,7 +86,7 @@ say "the stand-in iTunes on a library of 5,000 tracks"
 
 say "libinsert.exe with and without a 40,000-track database; the playlists over 5,000 tracks"
 "$root/scripts/wine-run.sh" "$build/bench/tool_bench.exe"
-say "the folder export: libinsert.exe against a bare copy; the library file for 40,000 tracks"
+say "the folder export against a bare copy; the library file for 40,000 tracks"
 "$root/scripts/wine-run.sh" "$build/bench/export_bench.exe"
 tunesafe_empty_drives
 say "one cover read, decoded and made a bitmap"

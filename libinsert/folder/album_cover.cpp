@@ -149,6 +149,9 @@ void WriteAlbumCover(const std::wstring& device_root, const itdb::Track& track,
                      const LocalStore& store) {
   const std::wstring cover = album_folder + L"\\Folder.jpg";
   if (GetFileAttributesW(Extended(cover).c_str()) != INVALID_FILE_ATTRIBUTES) return;
+  // A device that keeps no covers: nothing more to look at.
+  const std::wstring artwork = device_root + L"\\iPod_Control\\Artwork\\ArtworkDB";
+  if (GetFileAttributesW(artwork.c_str()) == INVALID_FILE_ATTRIBUTES) return;
   if (HasEmbeddedCover(media_path)) return;
   const std::string bmp = CoverOf(device_root, track);
   if (bmp.empty()) return;

@@ -127,6 +127,10 @@ std::string ExportStore::PathHolder(const std::u16string& relative_path) const {
 bool ExportStore::ClaimPath(const std::u16string& relative_path, const std::string& key) const {
   const std::string holder = PathHolder(relative_path);
   if (!holder.empty()) return holder == key;
+  return TakeFreePath(relative_path, key);
+}
+
+bool ExportStore::TakeFreePath(const std::u16string& relative_path, const std::string& key) const {
   return store_.Write(PathName(relative_path),
                       key + "\n" + Utf8(std::wstring(relative_path.begin(), relative_path.end())));
 }

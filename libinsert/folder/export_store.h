@@ -34,6 +34,8 @@ class ExportStore {
   std::string PathHolder(const std::u16string& relative_path) const;
   // Takes the name for `key`; false when another key holds it or it cannot be recorded.
   bool ClaimPath(const std::u16string& relative_path, const std::string& key) const;
+  // Takes a name PathHolder just found free; false when it cannot be recorded.
+  bool TakeFreePath(const std::u16string& relative_path, const std::string& key) const;
   void ReleasePath(const std::u16string& relative_path, const std::string& key) const;
 
   // Every iPod exported into this root, each as one record: its tracks and its playlists.

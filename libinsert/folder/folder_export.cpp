@@ -224,8 +224,7 @@ class Exporter {
         if (!records_.StoreTrack(ipod_, track)) return kToolExitRecordNotWritten;
         return Covered(track);
       }
-      if (!records_.ClaimPath(candidate, track.key)) {
-        if (!records_.PathHolder(candidate).empty()) continue;
+      if (holder.empty() && !records_.TakeFreePath(candidate, track.key)) {
         return kToolExitRecordNotWritten;
       }
       if (candidate != track.relative_path) records_.ReleasePath(track.relative_path, track.key);
@@ -280,11 +279,9 @@ int ExportFile(const std::string& path, const ExportSetting& setting) {
   // Without its record the tool cannot tell a file it exported from a new one.
   const LocalStore store = LocalStore::OfUser();
   if (!store.Usable()) return kToolExitRecordNotWritten;
+  // The root is made with the track's own folder.
   const std::wstring root = ExportRootOf(setting);
   if (root.empty()) return ReportExportFailure(store, L"Music", kToolExitExportNotWritable);
-  if (const WriteFailure made = MakeFolderPath(root); made != WriteFailure::kNone) {
-    return ReportExportFailure(store, root, ExitCodeOf(made));
-  }
   const DescribedFile file = Describe(std::move(*in_hand), store);
   const ExportStore records(store, root);
   return Exporter(file, root, records).Run();

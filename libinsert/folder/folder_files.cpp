@@ -82,10 +82,9 @@ std::wstring PartialNameOf(const std::wstring& target) { return target + L".tune
 
 WriteFailure CopyVerified(const std::wstring& source, const std::wstring& target,
                           unsigned long long size) {
-  if (Exists(target)) return WriteFailure::kTargetTaken;
   const std::wstring partial = Extended(PartialNameOf(target));
-  DeleteFileW(partial.c_str());  // what an ended try left
-  if (!CopyFileW(Extended(source).c_str(), partial.c_str(), TRUE)) {
+  // The temporary name is the export's own: what an ended try left there is replaced.
+  if (!CopyFileW(Extended(source).c_str(), partial.c_str(), FALSE)) {
     const DWORD error = GetLastError();
     DeleteFileW(partial.c_str());
     // Whether the source could not be read or the copy could not be written: a source that is
@@ -97,13 +96,17 @@ WriteFailure CopyVerified(const std::wstring& source, const std::wstring& target
     const WriteFailure failure = FailureOfError(error);
     return failure == WriteFailure::kTargetTaken ? WriteFailure::kNotWritable : failure;
   }
-  // The copy keeps the iPod file's attributes: a read-only one would stay so in the folder.
-  SetFileAttributesW(partial.c_str(), FILE_ATTRIBUTE_NORMAL);
-  const std::optional<FileStamp> copied = StampOf(partial);
-  if (!copied || copied->size != size) {
+  WIN32_FILE_ATTRIBUTE_DATA copied;
+  if (!GetFileAttributesExW(partial.c_str(), GetFileExInfoStandard, &copied) ||
+      ((static_cast<unsigned long long>(copied.nFileSizeHigh) << 32) | copied.nFileSizeLow) != size) {
     DeleteFileW(partial.c_str());
     return WriteFailure::kSourceFailed;
   }
+  // The copy keeps the iPod file's attributes: a read-only one would stay so in the folder.
+  if ((copied.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    SetFileAttributesW(partial.c_str(), copied.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY);
+  }
+  // Never over a file that is there: not replacing, the rename fails when the name is taken.
   if (!MoveFileExW(partial.c_str(), Extended(target).c_str(), 0)) {
     const DWORD error = GetLastError();
     DeleteFileW(partial.c_str());

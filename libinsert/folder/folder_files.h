@@ -40,7 +40,8 @@ std::wstring PartialNameOf(const std::wstring& target);
 
 // Copies `source` to `target` byte for byte: to PartialNameOf(target) first, its size then
 // checked against `size`, then renamed to `target` without replacing anything. A `target`
-// already there is kTargetTaken and left as it is. Whatever fails, no partial file stays.
+// already there is kTargetTaken and left as it is. Whatever fails, no partial file stays; a
+// partial file an ended try left is replaced.
 WriteFailure CopyVerified(const std::wstring& source, const std::wstring& target,
                           unsigned long long size);
 
