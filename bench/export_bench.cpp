@@ -87,14 +87,14 @@ void ExportOverhead() {
   std::filesystem::create_directories(work + "\\copies");
   std::filesystem::create_directories(work + "\\appdata");
   std::filesystem::create_directories(device + "\\iPod_Control\\iTunes");
-  const std::string body = std::string("ID3\x03\x00\x00\x00\x00\x00\x00", 10) +
-                           std::string(200000, '\x55');
+  const std::string body =
+      std::string("ID3\x03\x00\x00\x00\x00\x00\x00", 10) + std::string(200000, '\x55');
   itdb::Database database;
   database.id = 0x5BD430D12DE34C96ULL;
   for (std::uint32_t i = 0; i < kDatabaseTracks; ++i) {
-    const std::string below = i < kFiles ? FileName(static_cast<int>(i))
-                                         : "iPod_Control\\Music\\F99\\X" + std::to_string(i) +
-                                               ".mp3";
+    const std::string below = i < kFiles
+                                  ? FileName(static_cast<int>(i))
+                                  : "iPod_Control\\Music\\F99\\X" + std::to_string(i) + ".mp3";
     if (i < kFiles) {
       const std::filesystem::path path = device + "\\" + below;
       std::filesystem::create_directories(path.parent_path());

@@ -110,12 +110,13 @@ std::string JpegOfBitmap(const std::string& bmp) {
                               IID_PPV_ARGS(factory.Put())))) {
     return {};
   }
-  ComPtr<IStream> input(SHCreateMemStream(reinterpret_cast<const BYTE*>(bmp.data()),
-                                          static_cast<UINT>(bmp.size())));
+  ComPtr<IStream> input(
+      SHCreateMemStream(reinterpret_cast<const BYTE*>(bmp.data()), static_cast<UINT>(bmp.size())));
   ComPtr<IWICBitmapDecoder> decoder;
   ComPtr<IWICBitmapFrameDecode> frame;
-  if (!input || FAILED(factory.Get()->CreateDecoderFromStream(
-                    input.Get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.Put())) ||
+  if (!input ||
+      FAILED(factory.Get()->CreateDecoderFromStream(
+          input.Get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.Put())) ||
       FAILED(decoder.Get()->GetFrame(0, frame.Put()))) {
     return {};
   }
@@ -127,8 +128,8 @@ std::string JpegOfBitmap(const std::string& bmp) {
       FAILED(encoder.Get()->Initialize(output.Get(), WICBitmapEncoderNoCache)) ||
       FAILED(encoder.Get()->CreateNewFrame(target.Put(), nullptr)) ||
       FAILED(target.Get()->Initialize(nullptr)) ||
-      FAILED(target.Get()->WriteSource(frame.Get(), nullptr)) ||
-      FAILED(target.Get()->Commit()) || FAILED(encoder.Get()->Commit())) {
+      FAILED(target.Get()->WriteSource(frame.Get(), nullptr)) || FAILED(target.Get()->Commit()) ||
+      FAILED(encoder.Get()->Commit())) {
     return {};
   }
   STATSTG stat = {};

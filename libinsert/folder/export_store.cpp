@@ -64,8 +64,7 @@ bool EndsWith(const std::wstring& text, const std::wstring& end) {
 
 }  // namespace
 
-ExportStore::ExportStore(const LocalStore& store, const std::wstring& export_root)
-    : store_(store) {
+ExportStore::ExportStore(const LocalStore& store, const std::wstring& export_root) : store_(store) {
   std::u16string root(export_root.begin(), export_root.end());
   root = FoldedName(root);
   folder_ = L"export\\" + HashName(Fnv(root.data(), root.size() * sizeof(char16_t)));

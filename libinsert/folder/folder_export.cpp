@@ -267,8 +267,8 @@ int ReportExportFailure(const LocalStore& store, const std::wstring& folder, int
   if (exit_code == kToolExitExportNotWritable || exit_code == kToolExitExportDiskFull ||
       exit_code == kToolExitExportNameRefused) {
     store.Write(WideFromUtf8(kExportFailureFile), Utf8(folder) + "\r\n");
-    store.Log(L"folder export: cannot write " + folder + L" (exit " +
-              std::to_wstring(exit_code) + L")");
+    store.Log(L"folder export: cannot write " + folder + L" (exit " + std::to_wstring(exit_code) +
+              L")");
   }
   return exit_code;
 }

@@ -98,7 +98,8 @@ WriteFailure CopyVerified(const std::wstring& source, const std::wstring& target
   }
   WIN32_FILE_ATTRIBUTE_DATA copied;
   if (!GetFileAttributesExW(partial.c_str(), GetFileExInfoStandard, &copied) ||
-      ((static_cast<unsigned long long>(copied.nFileSizeHigh) << 32) | copied.nFileSizeLow) != size) {
+      ((static_cast<unsigned long long>(copied.nFileSizeHigh) << 32) | copied.nFileSizeLow) !=
+          size) {
     DeleteFileW(partial.c_str());
     return WriteFailure::kSourceFailed;
   }
@@ -118,7 +119,8 @@ WriteFailure CopyVerified(const std::wstring& source, const std::wstring& target
 WriteFailure ReplaceWhole(const std::wstring& path, const std::string& bytes, bool* written) {
   *written = false;
   const std::wstring extended = Extended(path);
-  if (const std::optional<FileStamp> stamp = StampOf(extended); stamp && stamp->size == bytes.size()) {
+  if (const std::optional<FileStamp> stamp = StampOf(extended);
+      stamp && stamp->size == bytes.size()) {
     if (const std::optional<std::string> present = ReadWholeFile(extended);
         present && *present == bytes) {
       return WriteFailure::kNone;

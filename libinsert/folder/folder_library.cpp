@@ -1,7 +1,7 @@
 #include "libinsert/folder/folder_library.h"
 
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <ctime>
 #include <map>
@@ -56,9 +56,8 @@ std::int64_t UtcOfIpodTime(itdb::MacTime time) {
       !SystemTimeToFileTime(&utc, &utc_file)) {
     return local_unix;
   }
-  const std::int64_t utc_ticks =
-      static_cast<std::int64_t>(static_cast<std::uint64_t>(utc_file.dwHighDateTime) << 32 |
-                                utc_file.dwLowDateTime);
+  const std::int64_t utc_ticks = static_cast<std::int64_t>(
+      static_cast<std::uint64_t>(utc_file.dwHighDateTime) << 32 | utc_file.dwLowDateTime);
   return (utc_ticks - kUnixEpochTicks) / 10000000LL;
 }
 
@@ -145,7 +144,8 @@ class LibraryWriter {
     }
     for (const PlaylistFile& playlist : playlists) {
       const std::wstring path =
-          root_ + L"\\" + std::wstring(playlist.relative_path.begin(), playlist.relative_path.end());
+          root_ + L"\\" +
+          std::wstring(playlist.relative_path.begin(), playlist.relative_path.end());
       if (const int code = Replace(path, playlist.bytes, files_written)) return code;
     }
     return kToolExitAdded;
@@ -210,9 +210,8 @@ void TellWhereTheLibraryWent(const std::wstring& root) {
   const std::wstring title = tunesafe::WideFrom(932, kApplicationTitle);
   // Tunesafe.exe starts the tool hidden: the box is its own top-level window, brought to the
   // front, so that it shows all the same.
-  const int answer =
-      MessageBoxW(nullptr, text.c_str(), title.c_str(),
-                  MB_YESNO | MB_ICONINFORMATION | MB_SETFOREGROUND | MB_TOPMOST);
+  const int answer = MessageBoxW(nullptr, text.c_str(), title.c_str(),
+                                 MB_YESNO | MB_ICONINFORMATION | MB_SETFOREGROUND | MB_TOPMOST);
   if (answer == IDYES) {
     ShellExecuteW(nullptr, L"explore", root.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   }

@@ -13,9 +13,9 @@ namespace libinsert {
 
 // What the step wrote.
 struct LibraryExport {
-  int exit_code = 0;         // a tunesafe::ToolExit
-  std::wstring root;         // the export root
-  int files_written = 0;     // library and playlist files whose content changed
+  int exit_code = 0;      // a tunesafe::ToolExit
+  std::wstring root;      // the export root
+  int files_written = 0;  // library and playlist files whose content changed
 };
 
 // The step for the device whose scan root is `scan_root` (ANSI code page, "E:\iPod_Control").

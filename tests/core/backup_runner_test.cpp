@@ -41,9 +41,7 @@ const std::string kDeviceGone = Message(kMessageDeviceGone);
 const std::string kRestoringPlaylists = Status(kStatusPlaylists);
 // The folder a failed export leaves for the message, and each failure's message naming it.
 const char kExportFolder[] = "D:\\Users\\Aki\\Music\\Export";
-std::string ExportMessage(const char* text) {
-  return Message(text) + "\n\n" + kExportFolder;
-}
+std::string ExportMessage(const char* text) { return Message(text) + "\n\n" + kExportFolder; }
 const std::string kExportNotWritable = ExportMessage(kMessageExportNotWritable);
 const std::string kExportDiskFull = ExportMessage(kMessageExportDiskFull);
 const std::string kExportNameRefused = ExportMessage(kMessageExportNameRefused);

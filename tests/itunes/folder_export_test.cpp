@@ -1,6 +1,8 @@
 // The folder target of libinsert.exe, called in this process: each iPod track copied once under
 // its database name, whatever the user did to the export root meanwhile; the verified copy; the
 // setting; the embedded cover check.
+#include "libinsert/folder/folder_export.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -14,7 +16,6 @@
 #include "core/tool_exit_codes.h"
 #include "libinsert/export_setting.h"
 #include "libinsert/folder/album_cover.h"
-#include "libinsert/folder/folder_export.h"
 #include "libinsert/folder/folder_files.h"
 #include "tools/itdb_make/itdb_writer.h"
 #include "tools/itunes_standin/client/test_support.h"
@@ -105,10 +106,9 @@ class FolderExportTest : public ::testing::Test {
 TEST_F(FolderExportTest, CopiesEachTrackOnceUnderItsDatabaseName) {
   ExportAll();
   ExportAll();  // a rerun, and a later backup, copy nothing again
-  EXPECT_EQ(FilesBelow(kRoot), (std::vector<std::wstring>{
-                                   L"Music\\Artist\\Album\\01 Same 1.mp3",
-                                   L"Music\\Artist\\Album\\01 Same.mp3",
-                                   L"Music\\Artist\\Album\\02 Other.mp3"}));
+  EXPECT_EQ(FilesBelow(kRoot), (std::vector<std::wstring>{L"Music\\Artist\\Album\\01 Same 1.mp3",
+                                                          L"Music\\Artist\\Album\\01 Same.mp3",
+                                                          L"Music\\Artist\\Album\\02 Other.mp3"}));
   EXPECT_EQ(ReadAll(album_ / L"01 Same.mp3"), "bytes of AAAA.mp3");
   EXPECT_EQ(ReadAll(album_ / L"01 Same 1.mp3"), "bytes of BBBB.mp3");
 }
@@ -207,24 +207,25 @@ TEST(VerifiedCopyTest, NeverWritesOverAFileAndLeavesNoPartialFile) {
   fs::remove_all(work);
   Write(work / L"source.bin", "source bytes");
   Write(work / L"taken.bin", "someone's file");
-  EXPECT_EQ(libinsert::CopyVerified((work / L"source.bin").wstring(), (work / L"taken.bin").wstring(),
-                                    12),
+  EXPECT_EQ(libinsert::CopyVerified((work / L"source.bin").wstring(),
+                                    (work / L"taken.bin").wstring(), 12),
             libinsert::WriteFailure::kTargetTaken);
   EXPECT_EQ(ReadAll(work / L"taken.bin"), "someone's file");
   // A size that is not the file's: the copy is not taken, and nothing of it stays.
-  EXPECT_EQ(libinsert::CopyVerified((work / L"source.bin").wstring(), (work / L"new.bin").wstring(),
-                                    99),
-            libinsert::WriteFailure::kSourceFailed);
+  EXPECT_EQ(
+      libinsert::CopyVerified((work / L"source.bin").wstring(), (work / L"new.bin").wstring(), 99),
+      libinsert::WriteFailure::kSourceFailed);
   EXPECT_EQ(FilesBelow(work), (std::vector<std::wstring>{L"source.bin", L"taken.bin"}));
-  EXPECT_EQ(libinsert::CopyVerified((work / L"source.bin").wstring(), (work / L"new.bin").wstring(),
-                                    12),
-            libinsert::WriteFailure::kNone);
+  EXPECT_EQ(
+      libinsert::CopyVerified((work / L"source.bin").wstring(), (work / L"new.bin").wstring(), 12),
+      libinsert::WriteFailure::kNone);
   EXPECT_EQ(ReadAll(work / L"new.bin"), "source bytes");
   fs::remove_all(work);
 }
 
 TEST(ExportSettingTest, ReadsTheSettingFileAndNeverFailsOnIt) {
-  static const char kUtf16[] = "\xFF\xFE[\0E\0x\0p\0o\0r\0t\0]\0\n\0T\0a\0r\0g\0e\0t\0=\0f\0o\0l\0d\0e\0r\0";
+  static const char kUtf16[] =
+      "\xFF\xFE[\0E\0x\0p\0o\0r\0t\0]\0\n\0T\0a\0r\0g\0e\0t\0=\0f\0o\0l\0d\0e\0r\0";
   struct Case {
     const char* what;
     std::string bytes;

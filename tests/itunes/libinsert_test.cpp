@@ -75,8 +75,7 @@ class LibinsertTest : public ::testing::Test {
                     {L"LOCALAPPDATA", kAppData}};
     all.insert(all.end(), settings.begin(), settings.end());
     const ScopedEnvironment environment(all);
-    return RunToEnd("\"" + (tool.empty() ? LibinsertExe() : tool) + "\" " + arguments,
-                    current_dir);
+    return RunToEnd("\"" + (tool.empty() ? LibinsertExe() : tool) + "\" " + arguments, current_dir);
   }
 
   // A copy of libinsert.exe in the work folder with `setting` as the libinsert.ini beside it.
@@ -336,9 +335,8 @@ TEST_F(LibinsertTest, ExportsWithoutITunesOrWhenTheSettingSaysSo) {
   // The database does not list the file: it goes to the unknown artist's folder under its own
   // name.
   AddDeviceFile("iPod_Control\\Music\\F00\\ABCD.mp3", "ID3 export");
-  const std::filesystem::path exported =
-      std::filesystem::path(kWork) / L"export" / L"Music" / L"Unknown Artist" / L"Unknown Album" /
-      L"ABCD.mp3";
+  const std::filesystem::path exported = std::filesystem::path(kWork) / L"export" / L"Music" /
+                                         L"Unknown Artist" / L"Unknown Album" / L"ABCD.mp3";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ForgetRun();
@@ -346,9 +344,8 @@ TEST_F(LibinsertTest, ExportsWithoutITunesOrWhenTheSettingSaysSo) {
     registration_.reset();
     if (c.registered) registration_.emplace(StandInExe());
 
-    const ProcessResult result =
-        Run(Quoted(DeviceAnsi("iPod_Control\\Music\\F00\\ABCD.mp3")), {}, "",
-            ToolWithSetting(c.setting));
+    const ProcessResult result = Run(Quoted(DeviceAnsi("iPod_Control\\Music\\F00\\ABCD.mp3")), {},
+                                     "", ToolWithSetting(c.setting));
 
     ASSERT_TRUE(result.ended);
     EXPECT_EQ(result.exit_code, c.exit_code);
