@@ -1,7 +1,9 @@
 #include "libinsert/folder/folder_library.h"
 
-#include <shellapi.h>
+// clang-format off
 #include <windows.h>
+#include <shellapi.h>
+// clang-format on
 
 #include <ctime>
 #include <map>
