@@ -42,7 +42,7 @@ demo_out="$root/build/demo"  # screenshots and the program's trace
 
 "$root/scripts/setup.sh"
 cmake --preset windows -B "$build_dir" >/dev/null
-cmake --build "$build_dir" --target Tunesafe libinsert itunes_standin itdb_make -j2
+cmake --build "$build_dir" --target Tunesafe libinsert itunes_standin itdb_make tunesafe_probe -j2
 
 # The demo's own prefix: a copy of the template with drive I: added while no server runs.
 export TUNESAFE_PREFIX="${TUNESAFE_CACHE:-$root/.cache}/demo-prefix"
@@ -349,6 +349,7 @@ fi
 e2e_open "$demo_out" "$demo_out" "$(e2e_free_display "${TUNESAFE_DISPLAY:-95}")"
 echo "demo: headless on virtual display :$E2E_DISPLAY"
 E2E_PROGRAM=$program_dir
+E2E_PROBE="$build_dir/tools/probe/probe.exe"  # reads the tool's message box
 e2e_start
 # The first scan, unless the program ends before it: then its trace says why.
 scanned_or_gone() { e2e_trace_has "first activation done" || e2e_not_running; }

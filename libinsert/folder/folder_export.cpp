@@ -104,11 +104,12 @@ class Exporter {
   }
 
   // What the record keeps of the track: the database's values, history applied; for a file
-  // the database does not list, its own name.
+  // the database does not list, its own name (as iTunes names a file without tags).
   itdb::Track Values() const {
     if (file_.ipod) return *file_.ipod;
     itdb::Track track;
     track.size = static_cast<std::uint32_t>(file_.size);
+    track.title = U16(file_.base_name);
     return track;
   }
 
