@@ -130,8 +130,23 @@ bool ExportStore::ClaimPath(const std::u16string& relative_path, const std::stri
 }
 
 bool ExportStore::TakeFreePath(const std::u16string& relative_path, const std::string& key) const {
-  return store_.Write(PathName(relative_path),
-                      key + "\n" + Utf8(std::wstring(relative_path.begin(), relative_path.end())));
+  // A name no track holds has no file: it is made new, whole in one write (a claim is far
+  // smaller than a disk's block). A claim cut short reads as "" and is taken again.
+  const std::wstring path = store_.PathOf(PathName(relative_path));
+  const std::string text =
+      key + "\n" + Utf8(std::wstring(relative_path.begin(), relative_path.end()));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.IsValid()) {
+      DWORD written = 0;
+      return WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written,
+                       nullptr) &&
+             written == text.size();
+    }
+    if (attempt == 0 && !MakeFolders(path.substr(0, path.find_last_of(L'\\')))) return false;
+  }
+  return false;
 }
 
 void ExportStore::ReleasePath(const std::u16string& relative_path, const std::string& key) const {
