@@ -17,6 +17,7 @@
 #include "libinsert/export_setting.h"
 #include "libinsert/folder/album_cover.h"
 #include "libinsert/folder/folder_files.h"
+#include "libinsert/folder/folder_library.h"
 #include "tools/itdb_make/itdb_writer.h"
 #include "tools/itunes_standin/client/test_support.h"
 
@@ -89,7 +90,6 @@ class FolderExportTest : public ::testing::Test {
   }
 
   int Export(const char* name) {
-    const ScopedEnvironment environment({{L"LOCALAPPDATA", (kWork / L"appdata").wstring()}});
     return libinsert::ExportFile("Q:\\folder_test\\iPod_Control\\Music\\F00\\" + std::string(name),
                                  setting_);
   }
@@ -99,6 +99,8 @@ class FolderExportTest : public ::testing::Test {
     }
   }
 
+  // The tool's store of this test, for every call of the test.
+  const ScopedEnvironment environment_{{{L"LOCALAPPDATA", (kWork / L"appdata").wstring()}}};
   libinsert::ExportSetting setting_;
   const fs::path album_ = kRoot / L"Music\\Artist\\Album";
 };
@@ -200,6 +202,50 @@ TEST_F(FolderExportTest, CompletesACopyThatAnEndedToolLeft) {
   ASSERT_EQ(Export("CCCC.mp3"), tunesafe::kToolExitAdded);
   EXPECT_EQ(ReadAll(copy), "bytes of CCCC.mp3");
   EXPECT_FALSE(fs::exists(copy.wstring() + L".tunesafe-part"));
+}
+
+// Two iPods exported into one root: a track synced to both (one persistent id, the same file)
+// is copied and listed once; the library file lists every track of both, and a second
+// playlists step with nothing new writes nothing.
+TEST_F(FolderExportTest, ListsTwoIpodsInOneLibraryEachTrackOnce) {
+  const fs::path second = L"Q:\\folder_test2";
+  fs::remove_all(second);
+  itdb::Database database;
+  database.id = 0x5678;
+  database.tracks = {Song(1, u"Same", "AAAA.mp3"), Song(2, u"Fourth", "DDDD.mp3")};
+  database.tracks[1].persistent_id = 0x9999;
+  database.tracks[1].track_number = 4;
+  Write(second / L"iPod_Control\\Music\\F00\\AAAA.mp3", "bytes of AAAA.mp3");
+  Write(second / L"iPod_Control\\Music\\F00\\DDDD.mp3", "bytes of DDDD.mp3");
+  Write(second / L"iPod_Control\\iTunes\\iTunesDB", itdb::WriteDatabase(database));
+  ExportAll();
+  ASSERT_EQ(libinsert::ExportLibrary("Q:\\folder_test\\iPod_Control", setting_).exit_code,
+            tunesafe::kToolExitAdded);
+  for (const char* name : {"AAAA.mp3", "DDDD.mp3"}) {
+    ASSERT_EQ(libinsert::ExportFile(
+                  "Q:\\folder_test2\\iPod_Control\\Music\\F00\\" + std::string(name), setting_),
+              tunesafe::kToolExitAdded);
+  }
+  const libinsert::LibraryExport second_step =
+      libinsert::ExportLibrary("Q:\\folder_test2\\iPod_Control", setting_);
+  ASSERT_EQ(second_step.exit_code, tunesafe::kToolExitAdded);
+  EXPECT_EQ(second_step.files_written, 1);  // the library file
+
+  EXPECT_EQ(FilesBelow(kRoot),
+            (std::vector<std::wstring>{
+                L"Music\\Artist\\Album\\01 Same 1.mp3", L"Music\\Artist\\Album\\01 Same.mp3",
+                L"Music\\Artist\\Album\\02 Other.mp3", L"Music\\Artist\\Album\\04 Fourth.mp3",
+                L"iTunes Library.xml"}));
+  const std::string xml = ReadAll(kRoot / L"iTunes Library.xml");
+  size_t tracks = 0;
+  for (size_t at = xml.find("<key>Track Type</key>"); at != std::string::npos;
+       at = xml.find("<key>Track Type</key>", at + 1)) {
+    ++tracks;
+  }
+  EXPECT_EQ(tracks, 4u) << xml;
+  EXPECT_NE(xml.find("04%20Fourth.mp3"), std::string::npos);
+  EXPECT_EQ(libinsert::ExportLibrary("Q:\\folder_test2\\iPod_Control", setting_).files_written, 0);
+  fs::remove_all(second);
 }
 
 TEST(VerifiedCopyTest, NeverWritesOverAFileAndLeavesNoPartialFile) {

@@ -84,6 +84,11 @@ void RestoreTest::SetUp() {
   std::filesystem::remove_all(kWork);
   std::filesystem::create_directories(Path(kDevice, "iPod_Control\\iTunes"));
   std::filesystem::create_directories(Path(kWork, "appdata"));
+  // The tool these tests run serves iTunes whether or not it is registered (libinsert.ini
+  // beside a copy of it): without iTunes it would otherwise export into the Music folder.
+  std::filesystem::create_directories(Path(kWork, "tool"));
+  std::filesystem::copy_file(Wide(LibinsertExe()), Wide(Path(kWork, "tool\\libinsert.exe")));
+  WriteFileBytes(Path(kWork, "tool\\libinsert.ini"), "[Export]\r\nTarget=itunes\r\n");
   registration_.emplace(StandInExe());
 }
 
@@ -117,7 +122,8 @@ unsigned long RestoreTest::Run(const std::string& arguments, const std::wstring&
                                        {L"ITUNES_STANDIN_STATE", Wide(Path(kWork, "state.json"))},
                                        {L"ITUNES_STANDIN_COPY", copy},
                                        {L"LOCALAPPDATA", Wide(Path(kWork, "appdata"))}});
-  const ProcessResult result = RunToEnd("\"" + LibinsertExe() + "\" " + arguments);
+  const ProcessResult result =
+      RunToEnd("\"" + Path(kWork, "tool\\libinsert.exe") + "\" " + arguments);
   EXPECT_TRUE(result.ended) << arguments;
   return result.exit_code;
 }
