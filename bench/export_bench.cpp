@@ -9,6 +9,10 @@
 //     more than the figure, for libinsert.exe and any other program alike.
 //   export_run_ms_40k: for scale, one whole libinsert.exe run exporting a file (the folder
 //     chosen in libinsert.ini beside it), process start included, the median of 20.
+//   export_playlists_step_seconds_40k: the whole playlists step (ExportLibrary) in this process
+//     for the device of 40,000 tracks all exported before: the database read, the record of
+//     40,000 tracks read from the store, the history compared, the library file made and
+//     written. Once, after the record was laid out.
 //   export_library_seconds_40k: the playlists step's own work for 40,000 exported tracks and
 //     20 playlists of 2,000 entries: the library file and the .m3u8 files made from the
 //     record (BuildLibraryXml, WriteLibraryXml, BuildPlaylistFiles) and written into the root
@@ -25,10 +29,13 @@
 #include "bench/bench_clock.h"
 #include "libinsert/export_setting.h"
 #include "libinsert/folder/export_record.h"
+#include "libinsert/folder/export_store.h"
 #include "libinsert/folder/folder_export.h"
 #include "libinsert/folder/folder_files.h"
+#include "libinsert/folder/folder_library.h"
 #include "libinsert/folder/library_xml.h"
 #include "libinsert/folder/media_layout.h"
+#include "libinsert/record_key.h"
 #include "tools/itdb_make/itdb_writer.h"
 #include "tools/itunes_standin/client/test_support.h"
 
@@ -150,6 +157,34 @@ void ExportOverhead() {
   std::printf("export_run_ms_40k %.1f\n", runs[runs.size() / 2] * 1000);
 }
 
+void PlaylistsStep() {
+  const std::string work = "R:\\bench_export";
+  const itunes_test::ScopedEnvironment environment(
+      {{L"LOCALAPPDATA", WideFromUtf8(work + "\\appdata")}});
+  libinsert::ExportSetting setting;
+  setting.target = libinsert::ExportTarget::kFolder;
+  setting.folder = WideFromUtf8(work + "\\step");
+  const libinsert::LocalStore store = libinsert::LocalStore::OfUser();
+  const libinsert::ExportStore records(store, setting.folder);
+  const std::string ipod = libinsert::IpodKeyOf(0x5BD430D12DE34C96ULL);
+  for (std::uint32_t i = 0; i < kDatabaseTracks; ++i) {
+    libinsert::ExportedTrack track;
+    track.values = TrackOf(i, "iPod_Control\\Music\\F99\\X" + std::to_string(i) + ".mp3", 200010);
+    track.key = libinsert::KeyOfIpodTrack(track.values);
+    track.relative_path = libinsert::ExportPathOf(track.values, u"mp3");
+    track.size = 200010;
+    records.StoreTrack(ipod, track);
+  }
+  libinsert::LibraryExport result;
+  const double seconds = tunesafe::bench::BestOf(
+      1, [&] { result = libinsert::ExportLibrary("Q:\\bench_export\\iPod_Control", setting); });
+  if (result.exit_code != 0) {
+    std::fprintf(stderr, "export_bench: the playlists step ended with %d\n", result.exit_code);
+    std::exit(1);
+  }
+  std::printf("export_playlists_step_seconds_40k %.2f\n", seconds);
+}
+
 void LibraryFiles() {
   const std::wstring root = L"R:\\bench_export_library";
   std::filesystem::remove_all(root);
@@ -199,6 +234,7 @@ void LibraryFiles() {
 
 int main() {
   ExportOverhead();
+  PlaylistsStep();
   LibraryFiles();
   return 0;
 }

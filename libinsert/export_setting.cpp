@@ -149,6 +149,8 @@ ExportSetting ReadExportSetting() {
 }
 
 bool ITunesRegistered() {
+  // As the iTunes target connects (itunes_session.cpp): in an apartment of its own.
+  const tunesafe::ComApartment apartment(COINIT_APARTMENTTHREADED);
   CLSID clsid;
   return SUCCEEDED(CLSIDFromProgID(L"iTunes.Application", &clsid));
 }

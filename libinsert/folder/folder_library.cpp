@@ -8,6 +8,7 @@
 #include <ctime>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 #include "core/core_texts.h"
 #include "core/tool_exit_codes.h"
@@ -92,27 +93,40 @@ std::string WithoutDate(const std::string& xml) {
 class LibraryWriter {
  public:
   LibraryWriter(const std::wstring& root, const ExportStore& records)
-      : root_(root), records_(records) {}
+      : root_(root), records_(records), all_(records.AllRecords()) {}
 
-  // The iPod's values of now into each track it exported, and its playlists.
+  // The iPod's values of now into each track it exported (the record read once, a track's file
+  // written only when its values changed), and its playlists.
   bool Update(const itdb::Database& database) {
     const std::string ipod = IpodKeyOfDatabase(database);
-    ExportRecord record;
-    record.ipod_key = ipod;
+    ExportRecord* found = nullptr;
+    for (ExportRecord& one : all_) {
+      if (one.ipod_key == ipod) found = &one;
+    }
+    if (!found) {
+      all_.emplace_back();
+      found = &all_.back();
+      found->ipod_key = ipod;
+    }
+    ExportRecord& record = *found;
     record.ipod_name = U16(IdentityOf(database).name);
+    std::unordered_map<std::string, ExportedTrack*> by_key;
+    for (ExportedTrack& track : record.tracks) by_key.emplace(track.key, &track);
     for (const itdb::Track& track : database.tracks) {
-      std::optional<ExportedTrack> entry = records_.FindTrack(ipod, KeyOfIpodTrack(track));
-      if (!entry) continue;
+      const auto entry = by_key.find(KeyOfIpodTrack(track));
+      if (entry == by_key.end()) continue;
+      ExportedTrack& exported = *entry->second;
       ExportRecord before;
-      before.tracks.push_back(*entry);
-      entry->values = track;
+      before.tracks.push_back(exported);
+      exported.values = track;
       ExportRecord after;
-      after.tracks.push_back(*entry);
+      after.tracks.push_back(exported);
       if (SerializeExportRecord(before) != SerializeExportRecord(after) &&
-          !records_.StoreTrack(ipod, *entry)) {
+          !records_.StoreTrack(ipod, exported)) {
         return false;
       }
     }
+    record.playlists.clear();
     for (const IpodPlaylist& playlist : PlaylistsToRestore(database)) {
       ExportedPlaylist exported;
       exported.name = U16(playlist.name);
@@ -127,7 +141,7 @@ class LibraryWriter {
 
   // The library file and the playlists from every iPod's record of this root.
   int Write(int* files_written) {
-    const std::vector<ExportRecord> all = records_.AllRecords();
+    const std::vector<ExportRecord>& all = all_;
     const LibraryXml library =
         BuildLibraryXml(all, U16(root_), LibraryIdOf(root_), kApplicationVersion);
     const std::string xml = WriteLibraryXml(library, UtcOfIpodTime, std::time(nullptr));
@@ -166,6 +180,7 @@ class LibraryWriter {
 
   const std::wstring& root_;
   const ExportStore& records_;
+  std::vector<ExportRecord> all_;  // every iPod exported into the root
 };
 
 }  // namespace
