@@ -1,6 +1,7 @@
 #include "libinsert/folder/export_record.h"
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -8,6 +9,7 @@
 #include <unordered_set>
 
 #include "itdb/text_decode.h"
+#include "libinsert/folder/ascii_case.h"
 #include "libinsert/folder/file_url.h"
 #include "libinsert/folder/m3u8_playlist.h"
 #include "libinsert/folder/media_layout.h"
@@ -81,20 +83,17 @@ struct Damage {
 std::string Hex(std::uint64_t value) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string hex(16, '0');
-  for (int i = 15; i >= 0; --i, value >>= 4) hex[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
+  for (int i = 15; i >= 0; --i, value >>= 4)
+    hex[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
   return hex;
 }
 
 std::uint64_t FromHex(const std::string& text, const std::string& where) {
-  if (text.empty() || text.size() > 16) throw Damage{where + " is not 1 to 16 hex digits"};
   std::uint64_t value = 0;
-  for (char c : text) {
-    int digit = -1;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    if (digit < 0) throw Damage{where + " is not hex digits"};
-    value = value << 4 | static_cast<std::uint64_t>(digit);
+  const char* end = text.data() + text.size();
+  const auto [stop, fault] = std::from_chars(text.data(), end, value, 16);
+  if (text.empty() || text.size() > 16 || fault != std::errc() || stop != end) {
+    throw Damage{where + " is not 1 to 16 hex digits"};
   }
   return value;
 }
@@ -144,32 +143,102 @@ void RequireObject(const json& value, const std::string& where) {
 // Strings as UTF-8 (U+FFFD for a lone surrogate, which no name the export makes holds).
 std::string Utf8(const std::u16string& text) { return Utf8OfUtf16(text); }
 
+// A track's values: only those that are known (not 0, empty or false), as the library file
+// writes only those; a value left out reads as 0, empty or false.
 json ValuesJson(const itdb::Track& t) {
   json values = json::object();
-  values["persistent_id"] = Hex(t.persistent_id);
-  for (const auto& [key, member] : kStrings) values[key] = Utf8(t.*member);
-  for (const auto& [key, member] : kNumbers) values[key] = t.*member;
-  for (const auto& [key, member] : kFlags) values[key] = t.*member;
-  values["volume"] = t.volume;
+  if (t.persistent_id != 0) values["persistent_id"] = Hex(t.persistent_id);
+  for (const auto& [key, member] : kStrings) {
+    if (!(t.*member).empty()) values[key] = Utf8(t.*member);
+  }
+  for (const auto& [key, member] : kNumbers) {
+    if (t.*member != 0) values[key] = t.*member;
+  }
+  for (const auto& [key, member] : kFlags) {
+    if (t.*member) values[key] = true;
+  }
+  if (t.volume != 0) values["volume"] = t.volume;
   return values;
 }
 
 itdb::Track ReadValues(const json& values, const std::string& where) {
   RequireObject(values, where);
   itdb::Track t;
-  t.persistent_id = FromHex(Text(values, "persistent_id", where), where + ".persistent_id");
-  for (const auto& [key, member] : kStrings) t.*member = WideText(values, key, where);
+  auto has = [&values](const char* key) { return values.find(key) != values.end(); };
+  if (has("persistent_id")) {
+    t.persistent_id = FromHex(Text(values, "persistent_id", where), where + ".persistent_id");
+  }
+  for (const auto& [key, member] : kStrings) {
+    if (has(key)) t.*member = WideText(values, key, where);
+  }
   for (const auto& [key, member] : kNumbers) {
-    t.*member = static_cast<std::uint32_t>(Unsigned(values, key, where, 0xFFFFFFFFu));
+    if (has(key)) t.*member = static_cast<std::uint32_t>(Unsigned(values, key, where, 0xFFFFFFFFu));
   }
-  for (const auto& [key, member] : kFlags) t.*member = Flag(values, key, where);
-  const json& volume = Field(values, "volume", where);
-  if (!volume.is_number_integer() || volume.get<std::int64_t>() < -255 ||
-      volume.get<std::int64_t>() > 255) {
-    throw Damage{where + ".volume is not a whole number from -255 to 255"};
+  for (const auto& [key, member] : kFlags) {
+    if (has(key)) t.*member = Flag(values, key, where);
   }
-  t.volume = static_cast<std::int32_t>(volume.get<std::int64_t>());
+  if (has("volume")) {
+    const json& volume = values.at("volume");
+    if (!volume.is_number_integer() || volume.get<std::int64_t>() < -255 ||
+        volume.get<std::int64_t>() > 255) {
+      throw Damage{where + ".volume is not a whole number from -255 to 255"};
+    }
+    t.volume = static_cast<std::int32_t>(volume.get<std::int64_t>());
+  }
   return t;
+}
+
+ExportedTrack ReadTrack(const json& item, const std::string& at) {
+  RequireObject(item, at);
+  ExportedTrack track;
+  track.key = Text(item, "key", at);
+  if (track.key.empty()) throw Damage{at + ".key is empty"};
+  track.relative_path = WideText(item, "path", at);
+  track.size = Unsigned(item, "size", at, ~std::uint64_t{0});
+  track.copying = Flag(item, "copying", at);
+  track.exported_utc =
+      static_cast<std::int64_t>(Unsigned(item, "exported", at, 0x7FFFFFFFFFFFFFFFull));
+  track.kind = WideText(item, "kind", at);
+  track.values = ReadValues(Field(item, "values", at), at + ".values");
+  return track;
+}
+
+json TrackJson(const ExportedTrack& track) {
+  json item = json::object();
+  item["key"] = track.key;
+  item["path"] = Utf8(track.relative_path);
+  item["size"] = track.size;
+  item["copying"] = track.copying;
+  item["exported"] = static_cast<std::uint64_t>(std::max<std::int64_t>(track.exported_utc, 0));
+  item["kind"] = Utf8(track.kind);
+  item["values"] = ValuesJson(track.values);
+  return item;
+}
+
+// `value` as compact text: a key is the caller's text, and bytes that are not UTF-8 are
+// written as U+FFFD, never thrown.
+std::string Dump(const json& value) {
+  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// Runs `read` on the JSON of `json_text`; false with `error` set when it is not JSON or `read`
+// finds it damaged.
+template <typename Read>
+bool ParseWith(std::string_view json_text, std::string* error, Read read) {
+  try {
+    const json root = json::parse(json_text.begin(), json_text.end(), nullptr, false);
+    if (root.is_discarded()) {
+      *error = "the record is not JSON";
+      return false;
+    }
+    read(root);
+    return true;
+  } catch (const Damage& damage) {
+    *error = damage.what;
+  } catch (const std::exception& e) {
+    *error = std::string("the record could not be read: ") + e.what();
+  }
+  return false;
 }
 
 ExportRecord ReadRecord(const json& root) {
@@ -184,19 +253,8 @@ ExportRecord ReadRecord(const json& root) {
   record.tracks.reserve(tracks.size());
   for (std::size_t i = 0; i < tracks.size(); ++i) {
     const std::string at = where + ".tracks[" + std::to_string(i) + "]";
-    const json& item = tracks[i];
-    RequireObject(item, at);
-    ExportedTrack track;
-    track.key = Text(item, "key", at);
-    if (track.key.empty()) throw Damage{at + ".key is empty"};
+    ExportedTrack track = ReadTrack(tracks[i], at);
     if (!keys.insert(track.key).second) throw Damage{at + ".key is there twice"};
-    track.relative_path = WideText(item, "path", at);
-    track.size = Unsigned(item, "size", at, ~std::uint64_t{0});
-    track.copying = Flag(item, "copying", at);
-    track.exported_utc =
-        static_cast<std::int64_t>(Unsigned(item, "exported", at, 0x7FFFFFFFFFFFFFFFull));
-    track.kind = WideText(item, "kind", at);
-    track.values = ReadValues(Field(item, "values", at), at + ".values");
     record.tracks.push_back(std::move(track));
   }
   const json& playlists = Array(root, "playlists", where);
@@ -234,10 +292,9 @@ std::uint64_t HashOf(std::string_view text) {
 std::vector<const ExportRecord*> InKeyOrder(const std::vector<ExportRecord>& records) {
   std::vector<const ExportRecord*> ordered;
   for (const ExportRecord& r : records) ordered.push_back(&r);
-  std::stable_sort(ordered.begin(), ordered.end(),
-                   [](const ExportRecord* a, const ExportRecord* b) {
-                     return a->ipod_key < b->ipod_key;
-                   });
+  std::stable_sort(
+      ordered.begin(), ordered.end(),
+      [](const ExportRecord* a, const ExportRecord* b) { return a->ipod_key < b->ipod_key; });
   return ordered;
 }
 
@@ -277,13 +334,6 @@ std::u16string JoinPath(const std::u16string& root, const std::u16string& relati
   return root + u"\\" + relative;
 }
 
-std::u16string FoldedAscii(std::u16string text) {
-  for (char16_t& c : text) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  }
-  return text;
-}
-
 }  // namespace
 
 ExportedTrack* ExportRecord::Find(std::string_view key) {
@@ -300,38 +350,22 @@ const ExportedTrack* ExportRecord::Find(std::string_view key) const {
 std::string IpodKeyOf(std::uint64_t database_id) { return "db " + Hex(database_id); }
 
 bool ParseExportRecord(std::string_view json_text, ExportRecord* record, std::string* error) {
-  try {
-    const json root = json::parse(json_text.begin(), json_text.end(), nullptr, false);
-    if (root.is_discarded()) {
-      *error = "the record is not JSON";
-      return false;
-    }
-    *record = ReadRecord(root);
-    return true;
-  } catch (const Damage& damage) {
-    *error = damage.what;
-  } catch (const std::exception& e) {
-    *error = std::string("the record could not be read: ") + e.what();
-  }
-  return false;
+  return ParseWith(json_text, error, [record](const json& root) { *record = ReadRecord(root); });
 }
+
+bool ParseExportedTrack(std::string_view json_text, ExportedTrack* track, std::string* error) {
+  return ParseWith(json_text, error,
+                   [track](const json& root) { *track = ReadTrack(root, "track"); });
+}
+
+std::string SerializeExportedTrack(const ExportedTrack& track) { return Dump(TrackJson(track)); }
 
 std::string SerializeExportRecord(const ExportRecord& record) {
   json root = json::object();
   root["ipod"] = record.ipod_key;
   root["ipod_name"] = Utf8(record.ipod_name);
   json tracks = json::array();
-  for (const ExportedTrack& track : record.tracks) {
-    json item = json::object();
-    item["key"] = track.key;
-    item["path"] = Utf8(track.relative_path);
-    item["size"] = track.size;
-    item["copying"] = track.copying;
-    item["exported"] = static_cast<std::uint64_t>(std::max<std::int64_t>(track.exported_utc, 0));
-    item["kind"] = Utf8(track.kind);
-    item["values"] = ValuesJson(track.values);
-    tracks.push_back(std::move(item));
-  }
+  for (const ExportedTrack& track : record.tracks) tracks.push_back(TrackJson(track));
   root["tracks"] = std::move(tracks);
   json playlists = json::array();
   for (const ExportedPlaylist& playlist : record.playlists) {
@@ -342,13 +376,11 @@ std::string SerializeExportRecord(const ExportRecord& record) {
     playlists.push_back(std::move(item));
   }
   root["playlists"] = std::move(playlists);
-  // A key is the caller's text: bytes that are not UTF-8 are written as U+FFFD, never thrown.
-  return root.dump(1, '\t', false, json::error_handler_t::replace);
+  return Dump(root);
 }
 
 LibraryXml BuildLibraryXml(const std::vector<ExportRecord>& all_ipods_in_this_root,
-                           const std::u16string& export_root,
-                           std::uint64_t library_persistent_id,
+                           const std::u16string& export_root, std::uint64_t library_persistent_id,
                            const std::string& application_version) {
   const std::vector<const ExportRecord*> records = InKeyOrder(all_ipods_in_this_root);
   LibraryXml library;
@@ -356,8 +388,13 @@ LibraryXml BuildLibraryXml(const std::vector<ExportRecord>& all_ipods_in_this_ro
   library.library_persistent_id = library_persistent_id;
   library.application_version = application_version;
 
-  std::unordered_map<std::string, std::size_t> place;  // key → index in library.tracks
+  std::size_t count = 0;
+  for (const ExportRecord* record : records) count += record->tracks.size();
+  library.tracks.reserve(count);
+  std::unordered_map<std::string_view, std::size_t> place;  // key → index in library.tracks
+  place.reserve(count);
   std::vector<const std::string*> keys;
+  keys.reserve(count);
   for (const ExportRecord* record : records) {
     for (const ExportedTrack& track : record->tracks) {
       if (track.copying || track.relative_path.empty()) continue;
@@ -424,15 +461,14 @@ std::vector<PlaylistFile> BuildPlaylistFiles(
         const auto it = by_key.find(key);
         if (it == by_key.end()) continue;
         const ExportedTrack& track = *it->second;
-        entries.push_back({track.values.length_ms / 1000, track.values.artist,
-                           track.values.title, RelativePath(kFolder, track.relative_path)});
+        entries.push_back({track.values.length_ms / 1000, track.values.artist, track.values.title,
+                           RelativePath(kFolder, track.relative_path)});
       }
       if (entries.empty()) continue;
       const std::u16string name = playlist.name.empty() ? u"Untitled Playlist" : playlist.name;
       std::u16string path = kFolder + u"\\" + SafeComponent(name) + u".m3u8";
       if (names.count(FoldedAscii(path)) != 0 && !record->ipod_name.empty()) {
-        path = kFolder + u"\\" + SafeComponent(name + u" (" + record->ipod_name + u")") +
-               u".m3u8";
+        path = kFolder + u"\\" + SafeComponent(name + u" (" + record->ipod_name + u")") + u".m3u8";
       }
       const std::u16string plain = path;
       for (int n = 2; names.count(FoldedAscii(path)) != 0; ++n) path = NumberedPath(plain, n);

@@ -20,12 +20,12 @@ struct ExportedTrack {
   // The iPod track's record key (record_key.h): "pid <16 hex digits>" for a track with a
   // persistent id, else "loc <size> <path>".
   std::string key;
-  std::u16string relative_path;  // the copy below the export root: "Music\A\B\01 T.mp3"
-  std::uint64_t size = 0;        // the copy's size in bytes
-  bool copying = false;          // set before the copy begins, cleared once it is verified
+  std::u16string relative_path;   // the copy below the export root: "Music\A\B\01 T.mp3"
+  std::uint64_t size = 0;         // the copy's size in bytes
+  bool copying = false;           // set before the copy begins, cleared once it is verified
   std::int64_t exported_utc = 0;  // when it was first exported (Unix seconds)
   std::u16string kind;            // the library file's Kind ("MPEG audio file"…)
-  itdb::Track values;  // as last exported: every value the library file writes
+  itdb::Track values;             // as last exported: every value the library file writes
 };
 
 struct ExportedPlaylist {
@@ -35,12 +35,13 @@ struct ExportedPlaylist {
 };
 
 struct ExportRecord {
-  std::string ipod_key;      // IpodKeyOf(the database's id), or the caller's fallback
-  std::u16string ipod_name;  // how the user knows the iPod (its master playlist's name)
+  std::string ipod_key;               // IpodKeyOf(the database's id), or the caller's fallback
+  std::u16string ipod_name;           // how the user knows the iPod (its master playlist's name)
   std::vector<ExportedTrack> tracks;  // in the order they were first exported
   std::vector<ExportedPlaylist> playlists;
 
-  // The track of `key`; nullptr when there is none.
+  // The track of `key`; nullptr when there is none. A walk through the tracks: a caller that
+  // looks up every track keeps its own map.
   ExportedTrack* Find(std::string_view key);
   const ExportedTrack* Find(std::string_view key) const;
 };
@@ -56,15 +57,22 @@ bool ParseExportRecord(std::string_view json_text, ExportRecord* record, std::st
 // The record as JSON text (UTF-8), which ParseExportRecord reads back.
 std::string SerializeExportRecord(const ExportRecord& record);
 
+// One track's entry alone, in the same form as in the record, for a caller that keeps one small
+// file per track (reading a whole 40,000-track record for each file handed over would cost more
+// than the copy). Parsing follows ParseExportRecord's rules; its places begin with "track".
+bool ParseExportedTrack(std::string_view json_text, ExportedTrack* track, std::string* error);
+std::string SerializeExportedTrack(const ExportedTrack& track);
+
 // One library file's input from the records of every iPod exported into `export_root` (an
 // absolute Windows path). Each track once: a key in two iPods' records (one track synced to
-// both) comes once, with the copy first recorded, the counts the larger of both and the dates
-// the later. A track still being copied is left out. Track IDs come from the keys alone, so a
-// track keeps its ID when others come or go; playlists keep only the entries whose tracks are
-// in, and an empty one is left out.
+// both) comes once, with the copy of the iPod whose key sorts first, the counts the larger of
+// both, the dates the later, and the rating and place of the iPod that played it last. A track
+// still being copied, or without a copy, is left out; one without a persistent id gets one made
+// of its key (the same on every run). Track IDs come from the keys alone, so a track keeps its
+// ID when others come or go; playlists keep only the entries whose tracks are in, and an empty
+// one is left out.
 LibraryXml BuildLibraryXml(const std::vector<ExportRecord>& all_ipods_in_this_root,
-                           const std::u16string& export_root,
-                           std::uint64_t library_persistent_id,
+                           const std::u16string& export_root, std::uint64_t library_persistent_id,
                            const std::string& application_version);
 
 // An .m3u8 file to write: its path below the export root and its bytes.
@@ -77,6 +85,7 @@ struct PlaylistFile {
 // name; a second playlist of the same name, from another iPod or the same, gets
 // "<name> (<iPod name>)" and then a number), entries relative to the Playlists folder, in
 // order with repeats. Tracks not exported and empty playlists are left out.
-std::vector<PlaylistFile> BuildPlaylistFiles(const std::vector<ExportRecord>& all_ipods_in_this_root);
+std::vector<PlaylistFile> BuildPlaylistFiles(
+    const std::vector<ExportRecord>& all_ipods_in_this_root);
 
 }  // namespace libinsert

@@ -6,11 +6,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace libinsert {
 
 // `folder`: the URL of a folder, ending in `/` (iTunes' "Music Folder").
 std::string FileUrlOf(const std::u16string& windows_path, bool folder = false);
+
+// The same, appended to `url`.
+void AppendFileUrl(std::u16string_view windows_path, bool folder, std::string* url);
 
 // UTF-16 (surrogate pairs joined; a lone surrogate as U+FFFD) as UTF-8.
 std::string Utf8OfUtf16(std::u16string_view text);

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "libinsert/folder/file_url.h"
 #include "itdb/track_values.h"
+#include "libinsert/folder/file_url.h"
 
 namespace libinsert {
 namespace {
@@ -38,6 +38,51 @@ std::string_view Extension(std::u16string_view path, std::array<char, 8>* buffer
   return std::string_view(buffer->data(), ext.size());
 }
 
+// Unix seconds as "2012-05-01T10:00:00Z", appended to `out`.
+void AppendIsoDate(std::int64_t unix_seconds, std::string* out) {
+  // Days since 1970-01-01 to a civil date (the proleptic Gregorian calendar).
+  std::int64_t days = unix_seconds / 86400;
+  std::int64_t rest = unix_seconds % 86400;
+  if (rest < 0) {
+    rest += 86400;
+    --days;
+  }
+  const std::int64_t z = days + 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const std::int64_t doe = z - era * 146097;
+  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const std::int64_t mp = (5 * doy + 2) / 153;
+  const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
+  const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
+  const std::int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+  char text[32];
+  auto two = [](char* at, std::int64_t v) {
+    at[0] = static_cast<char>('0' + v / 10);
+    at[1] = static_cast<char>('0' + v % 10);
+  };
+  if (year < 0 || year > 9999) {
+    *out += "1970-01-01T00:00:00Z";  // beyond what the form holds; no iPod date comes near
+    return;
+  }
+  text[0] = static_cast<char>('0' + year / 1000);
+  text[1] = static_cast<char>('0' + year / 100 % 10);
+  text[2] = static_cast<char>('0' + year / 10 % 10);
+  text[3] = static_cast<char>('0' + year % 10);
+  text[4] = '-';
+  two(text + 5, month);
+  text[7] = '-';
+  two(text + 8, day);
+  text[10] = 'T';
+  two(text + 11, rest / 3600);
+  text[13] = ':';
+  two(text + 14, rest / 60 % 60);
+  text[16] = ':';
+  two(text + 17, rest % 60);
+  text[19] = 'Z';
+  out->append(text, 20);
+}
+
 // Writes the property list into one string, reserved once.
 class PlistWriter {
  public:
@@ -49,8 +94,7 @@ class PlistWriter {
     out_ += '\n';
   }
   void Integer(int depth, std::string_view key, std::int64_t value) {
-    Key(depth, key);
-    out_ += "<integer>";
+    Key(depth, key, "<integer>");
     AppendNumber(value);
     out_ += "</integer>\n";
   }
@@ -59,38 +103,43 @@ class PlistWriter {
     if (value != 0) Integer(depth, key, value);
   }
   void String(int depth, std::string_view key, std::u16string_view value) {
-    Key(depth, key);
-    out_ += "<string>";
+    Key(depth, key, "<string>");
     AppendEscaped(value);
     out_ += "</string>\n";
   }
   void KnownString(int depth, std::string_view key, std::u16string_view value) {
     if (!value.empty()) String(depth, key, value);
   }
+  // The caller's text needs no escaping: digits, letters.
   void Ascii(int depth, std::string_view key, std::string_view value) {
-    Key(depth, key);
-    out_ += "<string>";
-    out_ += value;  // the caller's text needs no escaping: digits, letters, a URL
+    Key(depth, key, "<string>");
+    out_ += value;
+    out_ += "</string>\n";
+  }
+  // A file URL needs no escaping: all but unreserved ASCII is percent-encoded.
+  void Url(int depth, std::string_view key, std::u16string_view windows_path, bool folder) {
+    Key(depth, key, "<string>");
+    AppendFileUrl(windows_path, folder, &out_);
     out_ += "</string>\n";
   }
   void Date(int depth, std::string_view key, std::int64_t unix_seconds) {
-    Key(depth, key);
-    out_ += "<date>";
-    out_ += IsoDate(unix_seconds);
+    Key(depth, key, "<date>");
+    AppendIsoDate(unix_seconds, &out_);
     out_ += "</date>\n";
   }
   void Flag(int depth, std::string_view key, bool value) {
-    Key(depth, key);
-    out_ += value ? "<true/>\n" : "<false/>\n";
+    Key(depth, key, value ? "<true/>\n" : "<false/>\n");
   }
   void True(int depth, std::string_view key, bool when) {
     if (when) Flag(depth, key, true);
   }
-  void Key(int depth, std::string_view key) {
+  // The key's line up to its value, which `then` begins.
+  void Key(int depth, std::string_view key, std::string_view then = "\n") {
     out_.append(static_cast<std::size_t>(depth), '\t');
     out_ += "<key>";
     out_ += key;
     out_ += "</key>";
+    out_ += then;
   }
   void Hex(int depth, std::string_view key, std::uint64_t value) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -123,8 +172,8 @@ class PlistWriter {
         continue;
       }
       if (c >= 0xD800 && c < 0xE000) {
-        const bool pair = c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                          text[i + 1] < 0xE000;
+        const bool pair =
+            c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
         if (!pair) continue;
         c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
       }
@@ -227,7 +276,7 @@ void WriteTrack(const XmlTrack& x, const LocalToUtc& to_utc, PlistWriter* w) {
   w->True(d, "Movie", media == itdb::MediaKind::kMovie);
   w->True(d, "TV Show", media == itdb::MediaKind::kTvShow);
   w->True(d, "Music Video", media == itdb::MediaKind::kMusicVideo);
-  if (!x.location_path.empty()) w->Ascii(d, "Location", FileUrlOf(x.location_path));
+  if (!x.location_path.empty()) w->Url(d, "Location", x.location_path, false);
 }
 
 void WritePlaylist(std::string_view name_utf8, std::u16string_view name, bool master,
@@ -247,7 +296,6 @@ void WritePlaylist(std::string_view name_utf8, std::u16string_view name, bool ma
   w->Flag(d, "All Items", true);
   if (!track_ids.empty()) {
     w->Key(d, "Playlist Items");
-    w->Line(0, "");
     w->Line(d, "<array>");
     for (std::uint32_t id : track_ids) {
       w->Line(kItemLevel - 1, "<dict>");
@@ -262,44 +310,9 @@ void WritePlaylist(std::string_view name_utf8, std::u16string_view name, bool ma
 }  // namespace
 
 std::string IsoDate(std::int64_t unix_seconds) {
-  // Days since 1970-01-01 to a civil date (the proleptic Gregorian calendar).
-  std::int64_t days = unix_seconds / 86400;
-  std::int64_t rest = unix_seconds % 86400;
-  if (rest < 0) {
-    rest += 86400;
-    --days;
-  }
-  const std::int64_t z = days + 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const std::int64_t doe = z - era * 146097;
-  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const std::int64_t mp = (5 * doy + 2) / 153;
-  const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
-  const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
-  const std::int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-  char text[32];
-  auto two = [](char* at, std::int64_t v) {
-    at[0] = static_cast<char>('0' + v / 10);
-    at[1] = static_cast<char>('0' + v % 10);
-  };
-  if (year < 0 || year > 9999) return "1970-01-01T00:00:00Z";
-  text[0] = static_cast<char>('0' + year / 1000);
-  text[1] = static_cast<char>('0' + year / 100 % 10);
-  text[2] = static_cast<char>('0' + year / 10 % 10);
-  text[3] = static_cast<char>('0' + year % 10);
-  text[4] = '-';
-  two(text + 5, month);
-  text[7] = '-';
-  two(text + 8, day);
-  text[10] = 'T';
-  two(text + 11, rest / 3600);
-  text[13] = ':';
-  two(text + 14, rest / 60 % 60);
-  text[16] = ':';
-  two(text + 17, rest % 60);
-  text[19] = 'Z';
-  return std::string(text, 20);
+  std::string text;
+  AppendIsoDate(unix_seconds, &text);
+  return text;
 }
 
 std::u16string KindOfFile(std::u16string_view extension, std::uint32_t file_type) {
@@ -323,12 +336,12 @@ std::u16string KindOfFile(std::u16string_view extension, std::uint32_t file_type
     ext = std::string_view(buffer.data(), n);
   }
   static constexpr std::pair<std::string_view, std::u16string_view> kKinds[] = {
-      {"mp3", u"MPEG audio file"},       {"m4a", u"AAC audio file"},
-      {"aac", u"AAC audio file"},        {"m4b", u"AAC audio file"},
+      {"mp3", u"MPEG audio file"},          {"m4a", u"AAC audio file"},
+      {"aac", u"AAC audio file"},           {"m4b", u"AAC audio file"},
       {"m4p", u"Protected AAC audio file"}, {"aa", u"Audible file"},
-      {"wav", u"WAV audio file"},        {"aif", u"AIFF audio file"},
-      {"aiff", u"AIFF audio file"},      {"m4v", u"MPEG-4 video file"},
-      {"mp4", u"MPEG-4 video file"},     {"mov", u"QuickTime movie file"}};
+      {"wav", u"WAV audio file"},           {"aif", u"AIFF audio file"},
+      {"aiff", u"AIFF audio file"},         {"m4v", u"MPEG-4 video file"},
+      {"mp4", u"MPEG-4 video file"},        {"mov", u"QuickTime movie file"}};
   for (const auto& [known, kind] : kKinds) {
     if (ext == known) return std::u16string(kind);
   }
@@ -337,11 +350,24 @@ std::u16string KindOfFile(std::u16string_view extension, std::uint32_t file_type
 
 std::string WriteLibraryXml(const LibraryXml& library, const LocalToUtc& to_utc,
                             std::int64_t now_utc) {
+  // The file's size, closely: each track's keys and numbers, its text (up to 3 bytes a UTF-16
+  // unit) and its URL (up to 9), and about 70 bytes a playlist entry.
+  std::size_t size = 4096;
+  for (const XmlTrack& track : library.tracks) {
+    const itdb::Track& t = track.values;
+    std::size_t units = track.kind.size() + t.kind.size();
+    for (const std::u16string* text :
+         {&t.title, &t.artist, &t.album_artist, &t.composer, &t.album, &t.grouping, &t.genre,
+          &t.comment, &t.show, &t.episode_id, &t.sort_album, &t.sort_album_artist, &t.sort_artist,
+          &t.sort_composer, &t.sort_title, &t.sort_show}) {
+      units += text->size();
+    }
+    size += 1400 + units * 3 + track.location_path.size() * 9;
+  }
+  for (const XmlPlaylist& p : library.playlists) size += 256 + p.track_ids.size() * 70;
+  size += library.tracks.size() * 70;  // the master playlist
   std::string out;
-  // About 1.5 KB a track and 60 bytes a playlist entry.
-  std::size_t entries = library.tracks.size();
-  for (const XmlPlaylist& p : library.playlists) entries += p.track_ids.size();
-  out.reserve(2048 + library.tracks.size() * 1536 + entries * 64);
+  out.reserve(size);
   PlistWriter w(&out);
   w.Line(0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
   w.Line(0,
@@ -357,18 +383,16 @@ std::string WriteLibraryXml(const LibraryXml& library, const LocalToUtc& to_utc,
   w.Integer(d, "Features", 5);
   w.Flag(d, "Show Content Ratings", true);
   if (!library.music_folder.empty()) {
-    w.Ascii(d, "Music Folder", FileUrlOf(library.music_folder, true));
+    w.Url(d, "Music Folder", library.music_folder, true);
   }
   w.Hex(d, "Library Persistent ID", library.library_persistent_id);
   w.Key(d, "Tracks");
-  w.Line(0, "");
   w.Line(d, "<dict>");
   std::uint32_t largest_id = 0;
   for (const XmlTrack& track : library.tracks) {
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, track.track_id).ptr;
     w.Key(kTrackLevel - 1, std::string_view(digits, static_cast<std::size_t>(end - digits)));
-    w.Line(0, "");
     w.Line(kTrackLevel - 1, "<dict>");
     WriteTrack(track, to_utc, &w);
     w.Line(kTrackLevel - 1, "</dict>");
@@ -376,7 +400,6 @@ std::string WriteLibraryXml(const LibraryXml& library, const LocalToUtc& to_utc,
   }
   w.Line(d, "</dict>");
   w.Key(d, "Playlists");
-  w.Line(0, "");
   w.Line(d, "<array>");
   std::vector<std::uint32_t> every_track;
   every_track.reserve(library.tracks.size());

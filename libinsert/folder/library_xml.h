@@ -6,12 +6,14 @@
 // a play date, skip date, date added or date modified of 0 ("never"), a rating of 0, counts and
 // numbers of 0. Text is escaped (`&amp; &lt; &gt;`), characters XML 1.0 does not allow (most
 // controls, lone surrogates, U+FFFE and U+FFFF) are left out, and UTF-16 is written as UTF-8
-// with surrogate pairs joined.
+// with surrogate pairs joined. A track without a persistent id has no "Persistent ID"; "Album
+// Rating" is never written, as the iPod's record does not keep one.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "itdb/itunes_db.h"
@@ -19,8 +21,8 @@
 namespace libinsert {
 
 struct XmlTrack {
-  std::uint32_t track_id = 0;  // the key in "Tracks" and in the playlists; from 1
-  itdb::Track values;          // what the iPod knows, history as it is now
+  std::uint32_t track_id = 0;    // the key in "Tracks" and in the playlists; from 1
+  itdb::Track values;            // what the iPod knows, history as it is now
   std::u16string location_path;  // the copy's absolute Windows path ("C:\...\01 T.mp3")
   std::uint64_t file_size = 0;   // the copy's size; 0: the database's
   std::u16string kind;           // "MPEG audio file"…; empty: the database's, else from the name
@@ -34,9 +36,9 @@ struct XmlPlaylist {
 };
 
 struct LibraryXml {
-  std::u16string music_folder;           // the export root, a Windows path
+  std::u16string music_folder;  // the export root, a Windows path
   std::uint64_t library_persistent_id = 0;
-  std::string application_version;       // "12.13.9.1"…
+  std::string application_version;  // "12.13.9.1"…
   std::vector<XmlTrack> tracks;
   // The iPod's playlists; the master "Library" holding every track is written first by the
   // writer itself.

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "libinsert/folder/ascii_case.h"
 #include "libinsert/folder/file_url.h"
 
 namespace libinsert {
@@ -14,16 +15,6 @@ void AppendOneLine(const std::u16string& text, std::string* out) {
     if (c < 0x20 || c == 0x7F || c == 0x2028 || c == 0x2029 || c == 0x85) c = u' ';
   }
   *out += Utf8OfUtf16(line);
-}
-
-char16_t FoldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c; }
-
-bool SameFolder(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  }
-  return true;
 }
 
 std::u16string_view NextPart(std::u16string_view* path) {
@@ -61,7 +52,7 @@ std::u16string RelativePath(const std::u16string& from_folder, const std::u16str
     std::u16string_view to_rest = to;
     const std::u16string_view from_part = NextPart(&from_rest);
     if (to_rest.find(u'\\') == std::u16string_view::npos) break;  // the file's name is left
-    if (!SameFolder(from_part, NextPart(&to_rest))) break;
+    if (!SameIgnoringAsciiCase(from_part, NextPart(&to_rest))) break;
     from = from_rest;
     to = to_rest;
   }

@@ -11,8 +11,8 @@
 namespace libinsert {
 
 struct M3u8Entry {
-  std::uint32_t seconds = 0;    // the length, rounded down; 0 is written as 0
-  std::u16string artist;        // empty: "<Title>" alone
+  std::uint32_t seconds = 0;  // the length, rounded down; 0 is written as 0
+  std::u16string artist;      // empty: "<Title>" alone
   std::u16string title;
   std::u16string relative_path;  // "..\Music\A\B\01 T.mp3"
 };

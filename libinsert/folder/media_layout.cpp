@@ -3,42 +3,35 @@
 #include <algorithm>
 #include <array>
 
+#include "libinsert/folder/ascii_case.h"
+
 namespace libinsert {
 namespace {
 
 constexpr char16_t kReplacement = u'_';
 
 bool Forbidden(char16_t c) {
-  return c < 0x20 || c == u'\\' || c == u'/' || c == u':' || c == u'*' || c == u'?' ||
-         c == u'"' || c == u'<' || c == u'>' || c == u'|';
+  return c < 0x20 || c == u'\\' || c == u'/' || c == u':' || c == u'*' || c == u'?' || c == u'"' ||
+         c == u'<' || c == u'>' || c == u'|';
 }
 
 bool HighSurrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
 bool LowSurrogate(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
-
-char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c; }
-
-bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
-}
 
 // Windows' device names, which no file or folder may take, with or without an extension.
 bool ReservedDeviceName(std::u16string_view name) {
   std::u16string_view base = name.substr(0, name.find(u'.'));
   while (!base.empty() && base.back() == u' ') base.remove_suffix(1);
   static constexpr std::array<std::u16string_view, 6> kNames = {u"CON", u"PRN",    u"AUX",
-                                                                 u"NUL", u"CONIN$", u"CONOUT$"};
+                                                                u"NUL", u"CONIN$", u"CONOUT$"};
   for (std::u16string_view reserved : kNames) {
-    if (EqualsNoCase(base, reserved)) return true;
+    if (SameIgnoringAsciiCase(base, reserved)) return true;
   }
   // COM1 to COM9 and LPT1 to LPT9, the superscript digits ¹ ² ³ too.
   if (base.size() != 4) return false;
   const std::u16string_view prefix = base.substr(0, 3);
-  if (!EqualsNoCase(prefix, u"COM") && !EqualsNoCase(prefix, u"LPT")) return false;
+  if (!SameIgnoringAsciiCase(prefix, u"COM") && !SameIgnoringAsciiCase(prefix, u"LPT"))
+    return false;
   const char16_t digit = base[3];
   return (digit >= u'1' && digit <= u'9') || digit == u'\u00B9' || digit == u'\u00B2' ||
          digit == u'\u00B3';
@@ -86,6 +79,17 @@ std::u16string NumberPrefix(std::uint32_t disc_number, std::uint32_t disc_count,
   return prefix + TwoDigits(track_number) + u" ";
 }
 
+// `name` cut to `max_characters`, then its end mended as Windows needs it: trailing spaces
+// (which Windows drops) go, trailing dots (which it drops too) become `_`; nothing left is `_`.
+void CutAndMendEnd(std::u16string* name, std::size_t max_characters) {
+  name->resize(CutToCharacters(*name, max_characters).size());
+  while (!name->empty() && name->back() == u' ') name->pop_back();
+  for (std::size_t i = name->size(); i > 0 && (*name)[i - 1] == u'.'; --i) {
+    (*name)[i - 1] = kReplacement;
+  }
+  if (name->empty()) name->push_back(kReplacement);
+}
+
 }  // namespace
 
 std::u16string SafeComponent(std::u16string_view text, std::size_t max_characters) {
@@ -97,19 +101,12 @@ std::u16string SafeComponent(std::u16string_view text, std::size_t max_character
       name[i] = kReplacement;
     }
   }
-  if (ReservedDeviceName(name)) name.insert(name.begin(), kReplacement);
-  name.resize(CutToCharacters(name, max_characters).size());
-  // Windows drops a name's trailing spaces and dots: spaces go, a dot becomes `_`.
-  while (!name.empty() && (name.back() == u' ' || name.back() == u'.')) {
-    if (name.back() == u' ') {
-      name.pop_back();
-      continue;
-    }
-    std::size_t dots = name.size();
-    while (dots > 0 && name[dots - 1] == u'.') --dots;
-    for (std::size_t i = dots; i < name.size(); ++i) name[i] = kReplacement;
+  CutAndMendEnd(&name, max_characters);
+  // Checked on the name as cut: a cut can leave a device name ("CON" and spaces, then more).
+  if (ReservedDeviceName(name)) {
+    name.insert(name.begin(), kReplacement);
+    CutAndMendEnd(&name, max_characters);
   }
-  if (name.empty()) name.push_back(kReplacement);
   return name;
 }
 

@@ -25,12 +25,17 @@ TEST(SafeComponentTest, MakesEveryNameOneWindowsTakes) {
   const std::u16string lone = std::u16string(3, u'a') + u'\xD83C' + u"b";
   const ComponentCase cases[] = {
       {"forbidden characters", u"a\\b/c:d*e?f\"g<h>i|j", u"a_b_c_d_e_f_g_h_i_j"},
-      {"controls", u"a\tb\nc\x01" u"d\x1F", u"a_b_c_d_"},
+      {"controls",
+       u"a\tb\nc\x01"
+       u"d\x1F",
+       u"a_b_c_d_"},
       {"a trailing dot", u"R.E.M.", u"R.E.M_"},
       {"trailing dots", u"Wait...", u"Wait___"},
       {"trailing spaces", u"Song  ", u"Song"},
       {"spaces after a dot", u"Song. ", u"Song_"},
       {"only spaces", u"   ", u"_"},
+      {"a dot alone would name the folder itself", u".", u"_"},
+      {"two dots would name the folder above", u"..", u"__"},
       {"empty", u"", u"_"},
       {"a reserved name", u"CON", u"_CON"},
       {"a reserved name in lower case", u"nul", u"_nul"},
@@ -40,13 +45,14 @@ TEST(SafeComponentTest, MakesEveryNameOneWindowsTakes) {
       {"LPT9", u"LPT9", u"_LPT9"},
       {"COM with a superscript digit", u"COM\u00B9", u"_COM\u00B9"},
       {"CONOUT$", u"conout$", u"_conout$"},
+      {"a reserved name the cut leaves", u"CON" + std::u16string(37, u' ') + u"xyz", u"_CON"},
+      {"dots then spaces", u"a. . ", u"a. _"},
       {"not reserved: COM0", u"COM0", u"COM0"},
       {"not reserved: COM10", u"COM10", u"COM10"},
       {"not reserved: a longer word", u"Console", u"Console"},
       {"not reserved: CON inside", u"ICON", u"ICON"},
       {"a 120-character title is cut to 40", long_title, std::u16string(40, u'x')},
-      {"an emoji at the cut is kept whole", emoji_at_cut,
-       std::u16string(39, u'a') + u"\U0001F3B5"},
+      {"an emoji at the cut is kept whole", emoji_at_cut, std::u16string(39, u'a') + u"\U0001F3B5"},
       {"an emoji past the cut is left out whole", std::u16string(40, u'a') + u"\U0001F3B5",
        std::u16string(40, u'a')},
       {"a lone surrogate", lone, u"aaa_b"},
@@ -125,8 +131,8 @@ TEST(ExportPathTest, LaysTracksOutAsITunesDoes) {
          t.album.clear();
        }),
        u"mp3", u"Music\\Unknown Artist\\Unknown Album\\01 Title.mp3"},
-      {"no title: the iPod file's name", SongWith([](itdb::Track& t) { t.title.clear(); }),
-       u"mp3", u"Music\\Artist\\Album\\01 ABCD.mp3"},
+      {"no title: the iPod file's name", SongWith([](itdb::Track& t) { t.title.clear(); }), u"mp3",
+       u"Music\\Artist\\Album\\01 ABCD.mp3"},
       {"forbidden characters in every part", SongWith([](itdb::Track& t) {
          t.artist = u"AC/DC";
          t.album = u"What?";
@@ -138,10 +144,11 @@ TEST(ExportPathTest, LaysTracksOutAsITunesDoes) {
          t.track_number = 0;
        }),
        u"mp3", u"Music\\Artist\\Album\\_NUL.mp3"},
-      {"a reserved name as the artist", SongWith([](itdb::Track& t) { t.artist = u"Con"; }),
-       u"mp3", u"Music\\_Con\\Album\\01 Title.mp3"},
-      {"a 120-character title", SongWith([](itdb::Track& t) { t.title = std::u16string(120, u'T'); }),
-       u"mp3", u"Music\\Artist\\Album\\01 " + std::u16string(37, u'T') + u".mp3"},
+      {"a reserved name as the artist", SongWith([](itdb::Track& t) { t.artist = u"Con"; }), u"mp3",
+       u"Music\\_Con\\Album\\01 Title.mp3"},
+      {"a 120-character title",
+       SongWith([](itdb::Track& t) { t.title = std::u16string(120, u'T'); }), u"mp3",
+       u"Music\\Artist\\Album\\01 " + std::u16string(37, u'T') + u".mp3"},
       {"Mirò and 桜", SongWith([](itdb::Track& t) {
          t.artist = u"Mirò";
          t.album = u"桜";

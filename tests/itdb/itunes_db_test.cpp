@@ -54,7 +54,7 @@ TEST(ReadDatabaseTest, ReadsBothTracksOfARealDatabase) {
   first.bit_rate = 176;
   first.sample_rate = 44100;
   first.file_type = 0x4D344120u;  // "M4A "
-  first.kind = u"AAC 音訊檔";      // written by a Chinese iTunes
+  first.kind = u"AAC 音訊檔";     // written by a Chinese iTunes
   Track second = first;
   second.id = 203;
   second.persistent_id = 0xD628800CA2342D7Dull;

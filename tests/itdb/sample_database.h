@@ -21,9 +21,8 @@ inline auto MoreFields(const Track& t) {
                   t.sort_artist, t.sort_album, t.sort_album_artist, t.sort_composer, t.sort_show,
                   t.media_type, t.season, t.episode, t.compilation, t.year, t.track_count,
                   t.disc_number, t.disc_count, t.bookmark_ms, t.bpm, t.skip_when_shuffling,
-                  t.remember_position, t.volume, t.start_ms, t.stop_ms, t.artwork_id,
-                  t.date_added, t.date_modified, t.bit_rate, t.sample_rate, t.unchecked,
-                  t.file_type, t.kind);
+                  t.remember_position, t.volume, t.start_ms, t.stop_ms, t.artwork_id, t.date_added,
+                  t.date_modified, t.bit_rate, t.sample_rate, t.unchecked, t.file_type, t.kind);
 }
 inline bool operator==(const Track& a, const Track& b) {
   return Fields(a) == Fields(b) && MoreFields(a) == MoreFields(b);

@@ -92,16 +92,12 @@ std::string TrackRecord(const Track& t, const WriterOptions& options) {
   record.Set32(352, t.artwork_id);
   // In the order iTunes writes them.
   const std::pair<std::uint32_t, const std::u16string*> strings[] = {
-      {1, &t.title},          {4, &t.artist},
-      {3, &t.album},          {22, &t.album_artist},
-      {5, &t.genre},          {6, &t.kind},
-      {12, &t.composer},
-      {8, &t.comment},        {13, &t.grouping},
-      {19, &t.show},          {20, &t.episode_id},
-      {27, &t.sort_title},    {23, &t.sort_artist},
-      {28, &t.sort_album},    {29, &t.sort_album_artist},
-      {30, &t.sort_composer}, {31, &t.sort_show},
-      {2, &t.location}};
+      {1, &t.title},          {4, &t.artist},      {3, &t.album},
+      {22, &t.album_artist},  {5, &t.genre},       {6, &t.kind},
+      {12, &t.composer},      {8, &t.comment},     {13, &t.grouping},
+      {19, &t.show},          {20, &t.episode_id}, {27, &t.sort_title},
+      {23, &t.sort_artist},   {28, &t.sort_album}, {29, &t.sort_album_artist},
+      {30, &t.sort_composer}, {31, &t.sort_show},  {2, &t.location}};
   std::uint32_t count = 0;
   for (const auto& [type, text] : strings) {
     if (text->empty()) continue;
