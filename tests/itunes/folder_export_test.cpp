@@ -16,6 +16,7 @@
 #include "core/tool_exit_codes.h"
 #include "libinsert/export_setting.h"
 #include "libinsert/folder/album_cover.h"
+#include "libinsert/folder/export_record.h"
 #include "libinsert/folder/folder_files.h"
 #include "libinsert/folder/folder_library.h"
 #include "tools/itdb_make/itdb_writer.h"
@@ -189,16 +190,20 @@ TEST_F(FolderExportTest, CompletesACopyThatAnEndedToolLeft) {
   const fs::path copy = album_ / L"02 Other.mp3";
   fs::rename(copy, copy.wstring() + L".tunesafe-part");
   Write(copy.wstring() + L".tunesafe-part", "bytes of CC");  // cut short
+  // The track's record as the tool left it before the copy: "copying".
+  int changed = 0;
   for (const auto& entry : fs::recursive_directory_iterator(kWork / L"appdata")) {
     if (entry.path().extension() != L".json") continue;
-    std::string record = ReadAll(entry.path());
-    const size_t at = record.find("\"copying\": false");
-    if (record.find("CCCC") == std::string::npos && record.find("02 Other") == std::string::npos)
-      continue;
-    ASSERT_NE(at, std::string::npos) << record;
-    record.replace(at, 16, "\"copying\": true");
-    Write(entry.path(), record);
+    libinsert::ExportRecord record;
+    std::string error;
+    ASSERT_TRUE(libinsert::ParseExportRecord(ReadAll(entry.path()), &record, &error)) << error;
+    if (libinsert::ExportedTrack* track = record.Find("pid 0000000000004403")) {
+      track->copying = true;
+      Write(entry.path(), libinsert::SerializeExportRecord(record));
+      ++changed;
+    }
   }
+  ASSERT_EQ(changed, 1);
   ASSERT_EQ(Export("CCCC.mp3"), tunesafe::kToolExitAdded);
   EXPECT_EQ(ReadAll(copy), "bytes of CCCC.mp3");
   EXPECT_FALSE(fs::exists(copy.wstring() + L".tunesafe-part"));
