@@ -2,7 +2,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
+#include <unordered_map>
+#include <utility>
 
 #include "libinsert/file_access.h"
 #include "libinsert/wide_text.h"
@@ -30,17 +34,52 @@ std::u16string FoldedName(const std::u16string& text) {
   return std::u16string(wide.begin(), wide.end());
 }
 
-// The names of the files (not folders) in `folder`.
-std::vector<std::wstring> FilesIn(const std::wstring& folder) {
-  std::vector<std::wstring> names;
+struct FileEntry {
+  std::wstring name;
+  std::uint64_t write_time = 0;  // FILETIME ticks
+};
+
+// The files (not folders) in `folder`, with their last write times as the listing gives them.
+std::vector<FileEntry> FilesIn(const std::wstring& folder) {
+  std::vector<FileEntry> files;
   WIN32_FIND_DATAW found;
   HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) return names;
+  if (find == INVALID_HANDLE_VALUE) return files;
   do {
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.push_back(found.cFileName);
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      files.push_back(
+          {found.cFileName, static_cast<std::uint64_t>(found.ftLastWriteTime.dwHighDateTime) << 32 |
+                                found.ftLastWriteTime.dwLowDateTime});
+    }
   } while (FindNextFileW(find, &found));
   FindClose(find);
-  return names;
+  return files;
+}
+
+// The snapshot of an iPod's track files: "<newest write time> <file count>\n", then the record
+// of every track they held.
+struct Snapshot {
+  std::uint64_t newest = 0;
+  std::size_t files = 0;
+  ExportRecord record;
+};
+
+std::optional<Snapshot> ParseSnapshot(const std::string& bytes) {
+  const size_t end = bytes.find('\n');
+  if (end == std::string::npos) return std::nullopt;
+  Snapshot snapshot;
+  unsigned long long newest = 0;
+  unsigned long long files = 0;
+  if (std::sscanf(bytes.substr(0, end).c_str(), "%llu %llu", &newest, &files) != 2) {
+    return std::nullopt;
+  }
+  std::string error;
+  if (!ParseExportRecord(std::string_view(bytes).substr(end + 1), &snapshot.record, &error)) {
+    return std::nullopt;
+  }
+  snapshot.newest = newest;
+  snapshot.files = files;
+  return snapshot;
 }
 
 std::vector<std::wstring> FoldersIn(const std::wstring& folder) {
@@ -165,19 +204,68 @@ std::vector<ExportRecord> ExportStore::AllRecords() const {
       merged.ipod_name = playlists->ipod_name;
       merged.playlists = std::move(playlists->playlists);
     }
-    const std::wstring tracks = ipod_folder + L"\\tracks";
-    for (const std::wstring& shard : FoldersIn(store_.PathOf(tracks))) {
-      for (const std::wstring& name : FilesIn(store_.PathOf(tracks + L"\\" + shard))) {
-        if (!EndsWith(name, L".json")) continue;
-        std::optional<ExportRecord> one = ReadRecord(tracks + L"\\" + shard + L"\\" + name);
-        if (!one) continue;
-        if (merged.ipod_key.empty()) merged.ipod_key = one->ipod_key;
-        for (ExportedTrack& track : one->tracks) merged.tracks.push_back(std::move(track));
-      }
-    }
+    ReadTracks(ipod_folder, &merged);
     if (!merged.tracks.empty() || !merged.playlists.empty()) records.push_back(std::move(merged));
   }
   return records;
+}
+
+// The track files are the record; the snapshot beside them holds what they held when it was
+// made, so that a root of 40,000 tracks is not 40,000 files opened at every playlists step: only
+// the files written since (a later write time than the snapshot's newest) are read. A snapshot
+// whose count of older files is not the listing's (a file written with a clock set back, or
+// kept aside) is not used.
+void ExportStore::ReadTracks(const std::wstring& ipod_folder, ExportRecord* merged) const {
+  const std::wstring tracks = ipod_folder + L"\\tracks";
+  const std::wstring snapshot_name = ipod_folder + L"\\snapshot.json";
+  std::vector<std::pair<std::wstring, FileEntry>> files;
+  for (const std::wstring& shard : FoldersIn(store_.PathOf(tracks))) {
+    for (FileEntry& file : FilesIn(store_.PathOf(tracks + L"\\" + shard))) {
+      if (EndsWith(file.name, L".json")) files.emplace_back(shard, std::move(file));
+    }
+  }
+  std::optional<Snapshot> snapshot;
+  if (const std::optional<std::string> bytes = store_.Read(snapshot_name)) {
+    snapshot = ParseSnapshot(*bytes);
+  }
+  if (snapshot) {
+    const auto older = std::count_if(files.begin(), files.end(), [&](const auto& file) {
+      return file.second.write_time <= snapshot->newest;
+    });
+    if (static_cast<std::size_t>(older) != snapshot->files) snapshot.reset();
+  }
+  Snapshot next;
+  if (snapshot) {
+    if (merged->ipod_key.empty()) merged->ipod_key = snapshot->record.ipod_key;
+    next.record.tracks = std::move(snapshot->record.tracks);
+  }
+  std::unordered_map<std::string, size_t> by_key;
+  for (size_t i = 0; i < next.record.tracks.size(); ++i) by_key[next.record.tracks[i].key] = i;
+  size_t read = 0;
+  for (const auto& [shard, file] : files) {
+    next.newest = std::max(next.newest, file.write_time);
+    if (snapshot && file.write_time <= snapshot->newest) continue;
+    std::optional<ExportRecord> one = ReadRecord(tracks + L"\\" + shard + L"\\" + file.name);
+    ++read;
+    if (!one) continue;
+    if (merged->ipod_key.empty()) merged->ipod_key = one->ipod_key;
+    for (ExportedTrack& track : one->tracks) {
+      const auto [at, added] = by_key.emplace(track.key, next.record.tracks.size());
+      if (added) {
+        next.record.tracks.push_back(std::move(track));
+      } else {
+        next.record.tracks[at->second] = std::move(track);
+      }
+    }
+  }
+  next.files = files.size();
+  next.record.ipod_key = merged->ipod_key;
+  if (read > 0) {
+    // A snapshot that cannot be written only makes the next step slower.
+    store_.Write(snapshot_name, std::to_string(next.newest) + " " + std::to_string(next.files) +
+                                    "\n" + SerializeExportRecord(next.record));
+  }
+  merged->tracks = std::move(next.record.tracks);
 }
 
 bool ExportStore::StorePlaylists(const ExportRecord& record) const {

@@ -3,6 +3,8 @@
 //
 //   export\<root>\<iPod>\tracks\<xx>\<key hash>.json   one exported track (a record of one)
 //   export\<root>\<iPod>\playlists.json                the iPod's name and playlists
+//   export\<root>\<iPod>\snapshot.json                 what the track files held when the last
+//                                                      playlists step read them
 //   export\<root>\paths\<xx>\<path hash>               which track holds a name below the root
 //
 // <root> is a hash of the export root's path (letters folded), <iPod> one of the iPod's key.
@@ -49,6 +51,9 @@ class ExportStore {
   std::wstring IpodFolder(const std::string& ipod_key) const;
   std::wstring TrackName(const std::string& ipod_key, const std::string& key) const;
   std::wstring PathName(const std::u16string& relative_path) const;
+  // Every track file of the iPod whose folder is `ipod_folder` into `merged`, through the
+  // snapshot of them (see export_store.cpp).
+  void ReadTracks(const std::wstring& ipod_folder, ExportRecord* merged) const;
   // The record in the store file `name`; a damaged one is kept aside and logged.
   std::optional<ExportRecord> ReadRecord(const std::wstring& name) const;
 

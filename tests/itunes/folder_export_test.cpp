@@ -253,6 +253,37 @@ TEST_F(FolderExportTest, ListsTwoIpodsInOneLibraryEachTrackOnce) {
   fs::remove_all(second);
 }
 
+// The library file after a later run: a track exported since the last playlists step is in it,
+// and so are the plays a later backup brought (the step reads the record's files written
+// since its last read, and the database as it is now).
+TEST_F(FolderExportTest, TheLibraryFileFollowsLaterExportsAndPlays) {
+  ASSERT_EQ(Export("AAAA.mp3"), tunesafe::kToolExitAdded);
+  ASSERT_EQ(Export("BBBB.mp3"), tunesafe::kToolExitAdded);
+  ASSERT_EQ(libinsert::ExportLibrary("Q:\\folder_test\\iPod_Control", setting_).exit_code,
+            tunesafe::kToolExitAdded);
+  EXPECT_EQ(ReadAll(kRoot / L"iTunes Library.xml").find("02%20Other"), std::string::npos);
+
+  itdb::Database database;
+  database.id = 0x1234;
+  database.tracks = {Song(1, u"Same", "AAAA.mp3"), Song(2, u"Same", "BBBB.mp3"),
+                     Song(3, u"Other", "CCCC.mp3")};
+  database.tracks[2].track_number = 2;
+  database.tracks[0].play_count = 7;
+  Write(kDevice / L"iPod_Control\\iTunes\\iTunesDB", itdb::WriteDatabase(database));
+  ExportAll();
+  ASSERT_EQ(libinsert::ExportLibrary("Q:\\folder_test\\iPod_Control", setting_).exit_code,
+            tunesafe::kToolExitAdded);
+  const std::string xml = ReadAll(kRoot / L"iTunes Library.xml");
+  EXPECT_NE(xml.find("02%20Other"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<key>Play Count</key><integer>7</integer>"), std::string::npos) << xml;
+  size_t tracks = 0;
+  for (size_t at = xml.find("<key>Track Type</key>"); at != std::string::npos;
+       at = xml.find("<key>Track Type</key>", at + 1)) {
+    ++tracks;
+  }
+  EXPECT_EQ(tracks, 3u);
+}
+
 TEST(VerifiedCopyTest, NeverWritesOverAFileAndLeavesNoPartialFile) {
   const fs::path work = L"R:\\verified_copy_test";
   fs::remove_all(work);
