@@ -13,6 +13,9 @@
 //     for the device of 40,000 tracks all exported before: the database read, the record of
 //     40,000 tracks read from the store, the history compared, the library file made and
 //     written. Once, after the record was laid out.
+//   export_playlists_step_again_seconds_40k: the same step once more with nothing new (a later
+//     backup of the same iPod): the record's snapshot read instead of its files, no file
+//     written.
 //   export_library_seconds_40k: the playlists step's own work for 40,000 exported tracks and
 //     20 playlists of 2,000 entries: the library file and the .m3u8 files made from the
 //     record (BuildLibraryXml, WriteLibraryXml, BuildPlaylistFiles) and written into the root
@@ -183,6 +186,11 @@ void PlaylistsStep() {
     std::exit(1);
   }
   std::printf("export_playlists_step_seconds_40k %.2f\n", seconds);
+  // Again with nothing new: the snapshot of the record is read instead of its 40,000 files.
+  const double again = tunesafe::bench::BestOf(
+      1, [&] { result = libinsert::ExportLibrary("Q:\\bench_export\\iPod_Control", setting); });
+  std::printf("export_playlists_step_again_seconds_40k %.2f (%d files written)\n", again,
+              result.files_written);
 }
 
 void LibraryFiles() {
