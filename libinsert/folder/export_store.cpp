@@ -10,6 +10,7 @@
 
 #include "libinsert/file_access.h"
 #include "libinsert/wide_text.h"
+#include "platform/win32/handle.h"
 
 namespace libinsert {
 namespace {
@@ -43,16 +44,15 @@ struct FileEntry {
 std::vector<FileEntry> FilesIn(const std::wstring& folder) {
   std::vector<FileEntry> files;
   WIN32_FIND_DATAW found;
-  HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) return files;
+  const tunesafe::UniqueFindHandle find(FindFirstFileW((folder + L"\\*").c_str(), &found));
+  if (!find) return files;
   do {
     if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
       files.push_back(
           {found.cFileName, static_cast<std::uint64_t>(found.ftLastWriteTime.dwHighDateTime) << 32 |
                                 found.ftLastWriteTime.dwLowDateTime});
     }
-  } while (FindNextFileW(find, &found));
-  FindClose(find);
+  } while (FindNextFileW(find.Get(), &found));
   return files;
 }
 
@@ -85,15 +85,14 @@ std::optional<Snapshot> ParseSnapshot(const std::string& bytes) {
 std::vector<std::wstring> FoldersIn(const std::wstring& folder) {
   std::vector<std::wstring> names;
   WIN32_FIND_DATAW found;
-  HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) return names;
+  const tunesafe::UniqueFindHandle find(FindFirstFileW((folder + L"\\*").c_str(), &found));
+  if (!find) return names;
   do {
     const std::wstring name = found.cFileName;
     if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && name != L"." && name != L"..") {
       names.push_back(name);
     }
-  } while (FindNextFileW(find, &found));
-  FindClose(find);
+  } while (FindNextFileW(find.Get(), &found));
   return names;
 }
 

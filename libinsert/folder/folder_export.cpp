@@ -16,6 +16,7 @@
 #include "libinsert/folder/media_layout.h"
 #include "libinsert/local_store.h"
 #include "libinsert/wide_text.h"
+#include "platform/win32/handle.h"
 
 namespace libinsert {
 namespace {
@@ -113,10 +114,10 @@ class Exporter {
     return track;
   }
 
-  int Fail(WriteFailure failure, const std::wstring& folder) const {
-    const int code = ExitCodeOf(failure);
-    (void)folder;  // the message names the export root, the folder the user knows
-    return ReportExportFailure(records_.Store(), root_, code);
+  // The message names the export root, the folder the user knows, whichever folder in it
+  // refused.
+  int Fail(WriteFailure failure) const {
+    return ReportExportFailure(records_.Store(), root_, ExitCodeOf(failure));
   }
 
   // A track exported before: its copy is where the record says, or was moved, or is gone.
@@ -128,8 +129,7 @@ class Exporter {
       DeleteFileW(Extended(PartialNameOf(copy)).c_str());
       const std::optional<unsigned long long> size = SizeOf(copy);
       if (size && *size == file_.size && SameBytes(copy, file_.path)) {
-        entry.copying = false;
-        return Keep(std::move(entry));
+        return Keep(std::move(entry));  // stored: the record said "copying"
       }
       return CopyTo(std::move(entry));
     }
@@ -153,7 +153,8 @@ class Exporter {
     entry.values = values;
     ExportRecord after;
     after.tracks.push_back(entry);
-    if (SerializeExportRecord(before) == SerializeExportRecord(after) && !entry.copying) {
+    // A record that said "copying" is stored in any case.
+    if (!entry.copying && SerializeExportRecord(before) == SerializeExportRecord(after)) {
       return kToolExitAdded;
     }
     entry.copying = false;
@@ -172,8 +173,9 @@ class Exporter {
             std::optional<std::u16string>* found) const {
     WIN32_FIND_DATAW data;
     const std::wstring folder = below.empty() ? root_ : root_ + L"\\" + below;
-    HANDLE find = FindFirstFileW((Extended(folder) + L"\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return;
+    const tunesafe::UniqueFindHandle find(
+        FindFirstFileW((Extended(folder) + L"\\*").c_str(), &data));
+    if (!find) return;
     do {
       const std::wstring name = data.cFileName;
       if (name == L"." || name == L"..") continue;
@@ -191,8 +193,7 @@ class Exporter {
       const std::string holder = records_.PathHolder(U16(relative));
       if (!holder.empty() && holder != entry.key) continue;
       if (SameBytes(root_ + L"\\" + relative, file_.path)) *found = U16(relative);
-    } while (!*found && FindNextFileW(find, &data));
-    FindClose(find);
+    } while (!*found && FindNextFileW(find.Get(), &data));
   }
 
   int CopyNew(ExportedTrack track) {
@@ -213,7 +214,7 @@ class Exporter {
       const std::wstring target = Full(candidate);
       const std::wstring folder = target.substr(0, target.find_last_of(L'\\'));
       if (const WriteFailure made = MakeFolderPath(folder); made != WriteFailure::kNone) {
-        return Fail(made, folder);
+        return Fail(made);
       }
       const std::optional<unsigned long long> present = SizeOf(target);
       if (present) {
@@ -238,7 +239,7 @@ class Exporter {
       if (copied == WriteFailure::kTargetTaken) continue;  // a file came meanwhile
       if (copied != WriteFailure::kNone) {
         if (copied == WriteFailure::kSourceFailed) return kToolExitImportFailed;
-        return Fail(copied, folder);
+        return Fail(copied);
       }
       track.copying = false;
       if (!records_.StoreTrack(ipod_, track)) return kToolExitRecordNotWritten;
