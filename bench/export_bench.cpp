@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "bench/bench_clock.h"
+#include "libinsert/device_database.h"
 #include "libinsert/export_setting.h"
 #include "libinsert/folder/export_record.h"
 #include "libinsert/folder/export_store.h"
@@ -170,9 +171,12 @@ void PlaylistsStep() {
   const libinsert::LocalStore store = libinsert::LocalStore::OfUser();
   const libinsert::ExportStore records(store, setting.folder);
   const std::string ipod = libinsert::IpodKeyOf(0x5BD430D12DE34C96ULL);
-  for (std::uint32_t i = 0; i < kDatabaseTracks; ++i) {
+  // Each track as the per-file step records it: the database's values as the tool reads them.
+  itdb::Database database;
+  libinsert::ReadDeviceDatabase(L"Q:\\bench_export", store, &database);
+  for (const itdb::Track& values : database.tracks) {
     libinsert::ExportedTrack track;
-    track.values = TrackOf(i, "iPod_Control\\Music\\F99\\X" + std::to_string(i) + ".mp3", 200010);
+    track.values = values;
     track.key = libinsert::KeyOfIpodTrack(track.values);
     track.relative_path = libinsert::ExportPathOf(track.values, u"mp3");
     track.size = 200010;
