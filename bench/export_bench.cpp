@@ -1,7 +1,8 @@
 // Times the folder export of the real libinsert.exe. Prints "name value" lines:
 //   export_overhead_ms_40k: the tool's time per file beyond the copy itself, on a device whose
 //     database lists 40,000 tracks: each file exported by the tool's own export (ExportFile,
-//     called in this process as libinsert.exe calls it: the setting, the file in hand, the
+//     called in this process as libinsert.exe calls it: the setting read and the target chosen
+//     (no iTunes registered), the file in hand, the
 //     database's index, the record, the verified copy, the cover check) against the same file
 //     copied by CopyFileW alone; the two alternate which comes first, and the figure is the
 //     median of the per-file differences. The first export builds the database's index and is
@@ -129,8 +130,12 @@ void ExportOverhead() {
   setting.folder = WideFromUtf8(work + "\\inproc");
   const auto exported_here = [&](int i) {
     int code = 0;
-    const double seconds = tunesafe::bench::BestOf(
-        1, [&] { code = libinsert::ExportFile(device + "\\" + FileName(i), setting); });
+    // As libinsert.exe's main does it: the setting read (none beside this program: auto), the
+    // target decided (iTunes looked up in the registry), then the export.
+    const double seconds = tunesafe::bench::BestOf(1, [&] {
+      const bool folder = libinsert::ExportsToFolder(libinsert::ReadExportSetting());
+      code = folder ? libinsert::ExportFile(device + "\\" + FileName(i), setting) : -1;
+    });
     if (code != 0) {
       std::fprintf(stderr, "export_bench: file %d ended with %d\n", i, code);
       std::exit(1);

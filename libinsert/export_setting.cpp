@@ -149,10 +149,14 @@ ExportSetting ReadExportSetting() {
 }
 
 bool ITunesRegistered() {
-  // As the iTunes target connects (itunes_session.cpp): in an apartment of its own.
-  const tunesafe::ComApartment apartment(COINIT_APARTMENTTHREADED);
-  CLSID clsid;
-  return SUCCEEDED(CLSIDFromProgID(L"iTunes.Application", &clsid));
+  // What CLSIDFromProgID reads (the iTunes target connects through it, itunes_session.cpp),
+  // read directly: starting COM only to look at one registry value costs about 5 ms per file
+  // under Wine.
+  wchar_t clsid[64];
+  DWORD size = sizeof clsid;
+  return RegGetValueW(HKEY_CLASSES_ROOT, L"iTunes.Application\\CLSID", nullptr, RRF_RT_REG_SZ,
+                      nullptr, clsid, &size) == ERROR_SUCCESS &&
+         clsid[0] != L'\0';
 }
 
 bool ExportsToFolder(const ExportSetting& setting) {

@@ -34,7 +34,8 @@ std::wstring DecodeSettingText(const std::string& bytes);
 // libinsert.ini beside the running libinsert.exe, read; the default when there is none.
 ExportSetting ReadExportSetting();
 
-// True when an iTunes automation server ("iTunes.Application") is registered on this machine.
+// True when an iTunes automation server ("iTunes.Application") is registered on this machine:
+// the ProgID's CLSID is in the registry.
 bool ITunesRegistered();
 
 // True when this run exports to the folder: chosen so, or auto with no iTunes registered.
