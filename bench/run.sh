@@ -29,6 +29,10 @@
 # against the stand-in iTunes (see tool_bench.cpp).
 # export_* time the folder target's portable part on a 40,000-track iPod: the library file, the
 # playlist files, the names and the export record (see folder_bench.cpp).
+# export_overhead_ms_40k is the folder export's time per file beyond the copy itself with a
+# 40,000-track database, export_playlists_step_seconds_40k its whole playlists step for 40,000
+# exported tracks, export_library_seconds_40k the library file and playlists made and written
+# (see export_bench.cpp).
 # Usage: bench/run.sh [build dir]   (default build/windows)
 # The device trees are made on drive Q: of the test prefix (TUNESAFE_CACHE picks the cache).
 set -euo pipefail
@@ -44,7 +48,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" --target scan_bench run_bench itdb_bench standin_bench Tunesafe \
   import_standin tunesafe_probe tool_bench artwork_bench folder_bench libinsert itunes_standin \
-  itdb_make -j2 >&2
+  itdb_make export_bench -j2 >&2
 
 say() { echo "bench $(date -u +%T): $*" >&2; }
 
@@ -91,6 +95,9 @@ say "the stand-in iTunes on a library of 5,000 tracks"
 
 say "libinsert.exe with and without a 40,000-track database; the playlists over 5,000 tracks"
 "$root/scripts/wine-run.sh" "$build/bench/tool_bench.exe"
+say "the folder export against a bare copy; the library file for 40,000 tracks"
+"$root/scripts/wine-run.sh" "$build/bench/export_bench.exe"
+tunesafe_empty_drives
 say "one cover read, decoded and made a bitmap"
 "$root/scripts/wine-run.sh" "$build/bench/artwork_bench.exe"
 say "the folder target's library file, playlists, names and record for 40,000 tracks"

@@ -23,13 +23,15 @@ std::string BuildPlaylistsCommandLine(const std::string& scan_root) {
 }
 
 BackupRunner::BackupRunner(MediaTable& table, ProgressSink& progress, MainFields& fields,
-                           DriveSystem& drives, ProcessLauncher& launcher, Alerts& alerts)
+                           DriveSystem& drives, ProcessLauncher& launcher, Alerts& alerts,
+                           ExportReport* export_report)
     : table_(table),
       progress_(progress),
       fields_(fields),
       drives_(drives),
       launcher_(launcher),
-      alerts_(alerts) {}
+      alerts_(alerts),
+      export_report_(export_report) {}
 
 void BackupRunner::RunBackup() {
   const std::int32_t row_count = table_.RowCount();
@@ -68,7 +70,7 @@ void BackupRunner::RunBackup() {
     for (std::int32_t row = first_row; row <= row_count; ++row) {
       const ProcessOutcome outcome = RunTool(
           BuildToolCommandLine(table_.Cell(kFolderColumn, row), table_.Cell(kFileColumn, row)));
-      if (const char* message = StopMessage(outcome)) {
+      if (const std::string message = StopMessage(outcome); !message.empty()) {
         // Nothing of this file reached the library for good: the row stays for the next run.
         EndStopped(message);
         return;
@@ -108,7 +110,7 @@ void BackupRunner::RunBackup() {
 
 bool BackupRunner::RunPlaylists() {
   const ProcessOutcome outcome = RunTool(BuildPlaylistsCommandLine(fields_.ScanRoot()));
-  if (const char* message = PlaylistsMessage(outcome)) {
+  if (const std::string message = PlaylistsMessage(outcome); !message.empty()) {
     // The files are in the library all the same; only the playlists are missing.
     alerts_.Beep();
     alerts_.Message(message);
@@ -182,14 +184,42 @@ bool BackupRunner::IsToolFailure(std::uint32_t exit_code) {
     case kToolExitAddTimedOut:
     case kToolExitHistoryPending:
     case kToolExitRecordNotWritten:
+    case kToolExitExportNotWritable:
+    case kToolExitExportDiskFull:
+    case kToolExitExportNameRefused:
       return false;
     default:
       return true;
   }
 }
 
-const char* BackupRunner::PlaylistsMessage(const ProcessOutcome& outcome) {
+std::string BackupRunner::ExportMessage(std::uint32_t exit_code) {
+  const char* text = nullptr;
+  switch (exit_code) {
+    case kToolExitExportNotWritable:
+      text = kMessageExportNotWritable;
+      break;
+    case kToolExitExportDiskFull:
+      text = kMessageExportDiskFull;
+      break;
+    case kToolExitExportNameRefused:
+      text = kMessageExportNameRefused;
+      break;
+    default:
+      return {};
+  }
+  std::string folder;
+  try {
+    if (export_report_) folder = export_report_->FailedFolder();
+  } catch (...) {
+    folder.clear();  // the message goes without the folder
+  }
+  return folder.empty() ? std::string(text) : std::string(text) + "\n\n" + folder;
+}
+
+std::string BackupRunner::PlaylistsMessage(const ProcessOutcome& outcome) {
   if (!outcome.started) return kMessageNoTool;
+  if (std::string message = ExportMessage(outcome.exit_code); !message.empty()) return message;
   if (IsToolFailure(outcome.exit_code)) return kMessagePlaylistsToolFailed;
   switch (outcome.exit_code) {
     // The playlists are made, but a history is still pending: said, and the step runs again at
@@ -203,12 +233,14 @@ const char* BackupRunner::PlaylistsMessage(const ProcessOutcome& outcome) {
     case kToolExitRecordNotWritten:
       return kMessageRecordNotWritten;
     default:
-      return nullptr;
+      return {};
   }
 }
 
-const char* BackupRunner::StopMessage(const ProcessOutcome& outcome) {
+std::string BackupRunner::StopMessage(const ProcessOutcome& outcome) {
   if (!outcome.started) return kMessageNoTool;
+  // Nothing half-copied stays in the folder: the row goes to the next run.
+  if (std::string message = ExportMessage(outcome.exit_code); !message.empty()) return message;
   switch (outcome.exit_code) {
     case kToolExitNoITunes:
       return kMessageNoITunes;
@@ -221,9 +253,9 @@ const char* BackupRunner::StopMessage(const ProcessOutcome& outcome) {
     case kToolExitNoSuchFile:
       // With the scan root gone the device was pulled out, and every file after this one
       // would be missing too; a single missing file on a present device is only marked.
-      return ScanRootIsFolder() ? nullptr : kMessageDeviceGone;
+      return ScanRootIsFolder() ? "" : kMessageDeviceGone;
     default:
-      return nullptr;
+      return {};
   }
 }
 
@@ -242,7 +274,7 @@ void BackupRunner::ReportToolFailures() {
                   kMessageToolFailedAfter);
 }
 
-void BackupRunner::EndStopped(const char* message) {
+void BackupRunner::EndStopped(const std::string& message) {
   alerts_.Beep();
   alerts_.Message(message);
   ReportToolFailures();

@@ -19,8 +19,10 @@ std::string BuildPlaylistsCommandLine(const std::string& scan_root);
 
 class BackupRunner {
  public:
+  // `export_report` names the folder of a failed folder export in its message (none: the
+  // message goes without it).
   BackupRunner(MediaTable& table, ProgressSink& progress, MainFields& fields, DriveSystem& drives,
-               ProcessLauncher& launcher, Alerts& alerts);
+               ProcessLauncher& launcher, Alerts& alerts, ExportReport* export_report = nullptr);
   // Button10Click.
   void RunBackup();
 
@@ -31,10 +33,12 @@ class BackupRunner {
   // the error mark set).
   bool RunPlaylists();
   void RestorePlaylistsOnly();
-  // The message that stops the run after a row's tool ended so, or nullptr to go on.
-  const char* StopMessage(const ProcessOutcome& outcome);
-  // The message after the playlists step ended so, or nullptr when there is none to show.
-  static const char* PlaylistsMessage(const ProcessOutcome& outcome);
+  // The message that stops the run after a row's tool ended so, or "" to go on.
+  std::string StopMessage(const ProcessOutcome& outcome);
+  // The message after the playlists step ended so, or "" when there is none to show.
+  std::string PlaylistsMessage(const ProcessOutcome& outcome);
+  // A folder export's failure, or "": its text, and the failed folder after an empty line.
+  std::string ExportMessage(std::uint32_t exit_code);
   static bool FileIsInLibrary(std::uint32_t exit_code);
   static bool IsToolFailure(std::uint32_t exit_code);
   // The message naming how many files the tool failed on, when it failed on any.
@@ -42,7 +46,7 @@ class BackupRunner {
   bool ScanRootIsFolder();
   // The ends of a run: each reports a failed file first, then closes the progress window and
   // shows the main window again.
-  void EndStopped(const char* message);
+  void EndStopped(const std::string& message);
   void End();
 
   MediaTable& table_;
@@ -51,6 +55,7 @@ class BackupRunner {
   DriveSystem& drives_;
   ProcessLauncher& launcher_;
   Alerts& alerts_;
+  ExportReport* export_report_;
   // Set when a file of this run may not have reached iTunes whole.
   bool error_mark_ = false;
   // Files of this run on which the tool itself failed (see IsToolFailure): each row is done.

@@ -52,5 +52,19 @@ const char kMessageHistoryPending[] =
     "もう一度「PC(iTunes) へバックアップ開始」を押すと、残りを書き込みます。";
 const char kMessageDeviceGone[] =
     "iPod が見つかりません。iPod をつなぎ直してから「更新」を押してください。";
+const char kMessageExportNotWritable[] =
+    "書き出し先のフォルダーに書き込めませんでした。"
+    "フォルダーに書き込めるようにしてから、もう一度お試しください。";
+const char kMessageExportDiskFull[] =
+    "書き出し先のディスクがいっぱいです。空きを作ってから、もう一度お試しください。";
+const char kMessageExportNameRefused[] =
+    "書き出し先のフォルダーがファイルの名前を受け付けませんでした。"
+    "ほかのフォルダーを libinsert.ini で指定してから、もう一度お試しください。";
+const char kMessageExportedBefore[] =
+    "iPod の曲とプレイリスト、再生回数や評価を次のフォルダーに書き出しました。";
+const char kMessageExportedAfter[] =
+    "ほかのプレーヤーに取り込むには、プレーヤーの「iTunes ライブラリを読み込む」機能で"
+    "このフォルダーの iTunes Library.xml を選ぶか、Playlists フォルダーの .m3u8 を開いてください。";
+const char kMessageExportedQuestion[] = "フォルダーを開きますか?";
 
 }  // namespace tunesafe

@@ -47,5 +47,15 @@ extern const char kMessageToolFailedAfter[];
 extern const char kMessagePlaylistsToolFailed[];
 // The playlists step ended with a history iTunes still refused: it runs again at the next start.
 extern const char kMessageHistoryPending[];
+// The folder export's failures; the program adds the folder's path on a line of its own.
+extern const char kMessageExportNotWritable[];
+extern const char kMessageExportDiskFull[];
+extern const char kMessageExportNameRefused[];
+// The import tool's one message at the end of a folder export: where the library went (the
+// folder's path between the first two parts, each part after an empty line) and how to bring
+// it into another player, with the question whether to open the folder.
+extern const char kMessageExportedBefore[];
+extern const char kMessageExportedAfter[];
+extern const char kMessageExportedQuestion[];
 
 }  // namespace tunesafe

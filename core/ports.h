@@ -131,6 +131,14 @@ class Alerts {
   virtual void Message(const std::string& text) = 0;
 };
 
+// What a folder export that failed left for the program's message: the folder it could not
+// write, in the ANSI code page; "" when it left none.
+class ExportReport {
+ public:
+  virtual ~ExportReport() = default;
+  virtual std::string FailedFolder() = 0;
+};
+
 // The ANSI code page's lead-byte table.
 class CodePage {
  public:

@@ -41,6 +41,21 @@ enum ToolExit : std::uint32_t {
   // The tool itself failed (an exception, memory it could not get): caught at its top. As any
   // code Tunesafe.exe does not know, the row is done and counted as a file the tool failed on.
   kToolExitToolFailed = 109,
+
+  // The folder export (no iTunes, or libinsert.ini chose the folder) could not write into its
+  // folder. Nothing half-copied stays under a final name and the row stays for the next run;
+  // the tool leaves the folder's path for the program's message (ports.h, ExportReport).
+  // The export root, or a folder in it, refuses to be written (no right, read-only, missing).
+  kToolExitExportNotWritable = 110,
+  // The disk of the export root is full.
+  kToolExitExportDiskFull = 111,
+  // The file system refused a name the export gave (the disk's own rules, a path too long).
+  kToolExitExportNameRefused = 112,
 };
+
+// Where a failed folder export leaves the folder it could not write (UTF-8, one line): this
+// file in the tool's store, %LOCALAPPDATA%\Tunesafe. Written just before the tool exits with
+// one of the export codes above; the program reads it for its message.
+constexpr char kExportFailureFile[] = "export-failure.txt";
 
 }  // namespace tunesafe

@@ -43,6 +43,9 @@ std::optional<std::string> LocalStore::Read(const std::wstring& name) const {
 bool LocalStore::Write(const std::wstring& name, const std::string& bytes) const {
   if (!Usable()) return false;
   const std::wstring path = PathOf(name);
+  // The folders are made only when the file cannot be written without them: one call less
+  // for every write into a folder that is there.
+  if (WriteFileAtomically(path, bytes)) return true;
   return MakeFolders(path.substr(0, path.find_last_of(L'\\'))) && WriteFileAtomically(path, bytes);
 }
 

@@ -7,6 +7,9 @@
 #   scripts/demo.sh --headless  (also when DISPLAY is unset) on its own virtual display: the
 #                               demo presses start, waits for the run, closes the program,
 #                               saves screenshots and prints what the library received
+#   scripts/demo.sh --folder    (with or without --headless) no iTunes: the tool exports the
+#                               iPod into a folder of the demo's own; the demo prints the folder
+#                               tree, the play counts of iTunes Library.xml and the playlists
 #
 # On a fresh Debian 12 machine it installs what it needs (scripts/setup.sh) and builds the
 # windows preset. The demo device is a generated iPod_Control tree on drive I: of a Wine prefix
@@ -24,7 +27,14 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 headless=0
-[ "${1:-}" = "--headless" ] && headless=1
+folder=0
+for argument in "$@"; do
+  case "$argument" in
+    --headless) headless=1 ;;
+    --folder) folder=1 ;;
+    *) echo "usage: $0 [--headless] [--folder]" >&2; exit 2 ;;
+  esac
+done
 [ -z "${DISPLAY:-}" ] && headless=1
 
 build_dir=${TUNESAFE_BUILD_DIR:-$root/build/windows}
@@ -32,7 +42,7 @@ demo_out="$root/build/demo"  # screenshots and the program's trace
 
 "$root/scripts/setup.sh"
 cmake --preset windows -B "$build_dir" >/dev/null
-cmake --build "$build_dir" --target Tunesafe libinsert itunes_standin itdb_make -j2
+cmake --build "$build_dir" --target Tunesafe libinsert itunes_standin itdb_make tunesafe_probe -j2
 
 # The demo's own prefix: a copy of the template with drive I: added while no server runs.
 export TUNESAFE_PREFIX="${TUNESAFE_CACHE:-$root/.cache}/demo-prefix"
@@ -44,6 +54,7 @@ demo_drive="$TUNESAFE_CACHE/demo-ipod"
 demo_library="$TUNESAFE_CACHE/demo-library"
 program_dir="$TUNESAFE_CACHE/demo-program"
 itunes_dir="$TUNESAFE_CACHE/demo-itunes"
+demo_export="$TUNESAFE_CACHE/demo-export"  # the export root of --folder
 itunes_log="$demo_out/itunes_standin.log"
 itunes_state="$demo_out/itunes_standin.json"
 library_view="$root/tools/itunes_standin/library_view.py"
@@ -210,6 +221,56 @@ install_import_tool() {
   export ITUNES_STANDIN_ADD_MS=400 ITUNES_STANDIN_LOCKED_MS=600 ITUNES_STANDIN_BUSY=9
 }
 
+# The import tool beside the program without iTunes: the stand-in is not registered, so the
+# tool exports into the demo's own export root (libinsert.ini beside it names it; never the
+# prefix's Music folder, which is a link to the home folder).
+install_export_tool() {
+  cp "$build_dir/libinsert/libinsert.exe" "$program_dir/libinsert.exe"
+  "$root/tools/itunes_standin/unregister.sh" "$WINEPREFIX" >/dev/null
+  rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Local/Tunesafe "$demo_export"
+  wineserver -k 2>/dev/null || true
+  printf '[Export]\r\nTarget=auto\r\nFolder=%s\r\n' "$(win_path "$demo_export")" \
+    >"$program_dir/libinsert.ini"
+}
+
+# Prints what the export root holds: its tree, the history of iTunes Library.xml and the
+# playlists; true when every media file of the device is there once, byte for byte.
+print_export() {
+  local media copies
+  media=$(device_media | grep -c .)
+  echo
+  echo "The demo device holds $media music and movie files; the export root $demo_export holds:"
+  (cd "$demo_export" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | sed 's/^/  /')
+  echo "iTunes Library.xml (name, artist, stars, plays, last played UTC, skips):"
+  python3 - "$demo_export/iTunes Library.xml" <<'PY'
+import plistlib, sys
+library = plistlib.load(open(sys.argv[1], "rb"))
+for t in sorted(library["Tracks"].values(), key=lambda t: t.get("Location", "")):
+    stars = "*" * (t.get("Rating", 0) // 20)
+    print("  %-28s %-16s %-5s plays=%-3s last=%-19s skips=%s" % (
+        t.get("Name", "")[:28], t.get("Artist", "")[:16], stars, t.get("Play Count", 0),
+        t.get("Play Date UTC", ""), t.get("Skip Count", 0)))
+print("  playlists: " + ", ".join("%s (%d)" % (p["Name"], len(p.get("Playlist Items", [])))
+                                  for p in library["Playlists"]))
+PY
+  for f in "$demo_export"/Playlists/*.m3u8; do
+    echo "$(basename "$f"):"
+    grep -v '^#' "$f" | tr -d '\r' | sed 's/^/  /'
+  done
+  copies=$(find "$demo_export" -type f ! -name '*.m3u8' ! -name 'iTunes Library.xml' \
+    ! -name Folder.jpg | grep -c .)
+  # Each device file once: the copies' contents are the device files' contents.
+  if [ "$copies" -eq "$media" ] && [ "$(cd "$demo_drive/iPod_Control" && device_media |
+    while IFS= read -r f; do sha1sum <"$f"; done | LC_ALL=C sort)" = "$(find "$demo_export" -type f \
+    ! -name '*.m3u8' ! -name 'iTunes Library.xml' ! -name Folder.jpg -exec sha1sum {} \; |
+    cut -d' ' -f1 | sed 's/$/  -/' | LC_ALL=C sort)" ]; then
+    echo "demo: each file once in the folder, with the iPod's history and playlists"
+    return 0
+  fi
+  echo "demo: $media files on the device, $copies copies in the folder, or their bytes differ"
+  return 1
+}
+
 # How many events of one kind ("AddFile", "added") the stand-in logged.
 itunes_events() {
   [ -f "$itunes_log" ] || { echo 0; return; }
@@ -272,12 +333,13 @@ mkdir -p "$program_dir" "$demo_library" "$demo_out"
 make_demo_device
 cp "$build_dir/ui/Tunesafe.exe" "$program_dir/"
 [ -f "$root/ui/resources/Readme.txt" ] && cp "$root/ui/resources/Readme.txt" "$program_dir/"
-install_import_tool
+if [ $folder -eq 1 ]; then install_export_tool; else install_import_tool; fi
 echo "demo: device on drive I: ($demo_drive), program in $program_dir"
+print_result() { if [ $folder -eq 1 ]; then print_export; else print_library; fi; }
 
 if [ $headless -eq 0 ]; then
   (cd "$program_dir" && wine Tunesafe.exe)
-  print_library || true  # the user may have closed the program before the run ended
+  print_result || true  # the user may have closed the program before the run ended
   exit 0
 fi
 
@@ -287,6 +349,7 @@ fi
 e2e_open "$demo_out" "$demo_out" "$(e2e_free_display "${TUNESAFE_DISPLAY:-95}")"
 echo "demo: headless on virtual display :$E2E_DISPLAY"
 E2E_PROGRAM=$program_dir
+E2E_PROBE="$build_dir/tools/probe/probe.exe"  # reads the tool's message box
 e2e_start
 # The first scan, unless the program ends before it: then its trace says why.
 scanned_or_gone() { e2e_trace_has "first activation done" || e2e_not_running; }
@@ -300,13 +363,21 @@ fi
 e2e_click_main "${E2E_START_BUTTON[@]}"
 E2E_DEADLINE=10 e2e_wait_for "start of the run" e2e_trace_has "backup"
 run_started=$SECONDS
-library_has_files() { [ -n "$(ls -A "$demo_library")" ]; }  # asked afresh at every poll
-E2E_DEADLINE=30 e2e_wait_for "first imported file" library_has_files
-e2e_screenshot demo-during-run
+if [ $folder -eq 1 ]; then
+  # The tool's one message at the end: where the library went; answered "no".
+  E2E_DEADLINE=300 e2e_wait_for "the export's message" e2e_probe_is dialog found 1
+  e2e_screenshot demo-export-message
+  echo "demo: the tool said: ${PROBE[text]}"
+  e2e_probe dismiss
+else
+  library_has_files() { [ -n "$(ls -A "$demo_library")" ]; }  # asked afresh at every poll
+  E2E_DEADLINE=30 e2e_wait_for "first imported file" library_has_files
+  e2e_screenshot demo-during-run
+fi
 E2E_DEADLINE=300 e2e_wait_for "end of the run" e2e_trace_has "backup ended"
 echo "demo: the run took about $((SECONDS - run_started)) s"
 e2e_screenshot demo-after-run
 e2e_click_main "${E2E_CLOSE_BUTTON[@]}"  # "×"
 e2e_wait_exit
 echo "demo: screenshots in $demo_out"
-print_library || { echo "demo: the library is not what the iPod held" >&2; exit 1; }
+print_result || { echo "demo: the library is not what the iPod held" >&2; exit 1; }

@@ -343,7 +343,7 @@ void TMainForm1::Button10Click() {
     FlagGuard going(backup_going_);
     RunGoingGuard run_going(*ProgressForm1);
     tunesafe::BackupRunner(ports_.table, *ProgressForm1, *this, ports_.drives, ports_.launcher,
-                           ports_.alerts)
+                           ports_.alerts, &ports_.export_report)
         .RunBackup();
   }
   // However the run ended (after "×" the progress window waited for the file in hand), the

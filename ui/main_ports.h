@@ -10,6 +10,7 @@
 #include "platform/win32/win32_code_page.h"
 #include "platform/win32/win32_directory_lister.h"
 #include "platform/win32/win32_drive_system.h"
+#include "platform/win32/win32_export_report.h"
 #include "platform/win32/win32_process_launcher.h"
 #include "platform/win32/win32_profile_store.h"
 
@@ -31,6 +32,7 @@ struct MainPorts {
   std::string program_dir;
   std::string settings_path;
   Win32ProfileStore profile_store;
+  Win32ExportReport export_report;
 };
 
 }  // namespace tunesafe

@@ -8,7 +8,7 @@
 
 #include "core/tool_exit_codes.h"
 #include "itdb/track_values.h"
-#include "libinsert/device_database.h"
+#include "libinsert/described_file.h"
 #include "libinsert/file_in_hand.h"
 #include "libinsert/itunes/automation.h"
 #include "libinsert/itunes/dispatch.h"
@@ -25,25 +25,11 @@ namespace {
 
 using namespace tunesafe;
 
-// The file in hand and what the iPod's database says about it.
-struct FileToImport : FileInHand {
-  std::optional<itdb::Track> ipod;  // the database's track of the file
-  std::string ipod_name;            // the iPod its history comes from (IpodOfDatabase)
-  RecordKeys keys;                  // its keys in the import record
+// The file in hand, what the iPod's database says about it (described_file.h), and the iPod
+// its history comes from (IpodOfDatabase).
+struct FileToImport : DescribedFile {
+  std::string ipod_name;
 };
-
-FileToImport Describe(FileInHand file, const LocalStore& store) {
-  std::optional<itdb::Track> ipod;
-  itdb::Track track;
-  std::uint64_t database_id = 0;
-  if (FindDeviceTrack(file, store, &track, &database_id) == Lookup::kFound) ipod = track;
-  // With or without the database, the file's location key is one of its keys: one file is one
-  // import whichever of them a backup can tell.
-  RecordKeys keys =
-      ipod ? KeysOfIpodTrack(*ipod, file.location_key) : RecordKeys{file.location_key};
-  return FileToImport{std::move(file), std::move(ipod), IpodOfDatabase(database_id),
-                      std::move(keys)};
-}
 
 // Before AddFile nothing was sent: a lost connection means iTunes could not be reached.
 int ExitBeforeAdd(const AutomationError& error) {
@@ -253,7 +239,9 @@ int ImportFile(const std::string& path, const ImportTimings& timings) {
   // Without its record the tool cannot tell a file it added from a new one: nothing is sent.
   const LocalStore store = LocalStore::OfUser();
   if (!store.Usable()) return kToolExitRecordNotWritten;
-  const FileToImport file = Describe(std::move(*in_hand), store);
+  DescribedFile described = Describe(std::move(*in_hand), store);
+  const std::string ipod_name = IpodOfDatabase(described.database_id);
+  const FileToImport file{std::move(described), ipod_name};
   const ImportRecord record(store);
   const auto work_limit = AddTimeLimit(file.size, timings) + timings.lock_wait + timings.call_slack;
   // Copies: a thread given up on may outlive this call.

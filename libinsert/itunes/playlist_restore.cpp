@@ -16,6 +16,7 @@
 #include "libinsert/itunes/dispatch.h"
 #include "libinsert/itunes/history_update.h"
 #include "libinsert/itunes/import_record.h"
+#include "libinsert/ipod_playlists.h"
 #include "libinsert/itunes/itunes_session.h"
 #include "libinsert/itunes/library_tracks.h"
 #include "libinsert/itunes/playlist_record.h"
@@ -36,73 +37,6 @@ struct RecordNotWritten {};
 
 // The whole restore's limit once iTunes answered: an iTunes that hangs mid-call is given up.
 constexpr std::chrono::minutes kPlaylistsWorkLimit{30};
-
-// iTunes' own name for a playlist that has none.
-constexpr wchar_t kUntitledPlaylist[] =
-    L"\u540d\u79f0\u672a\u8a2d\u5b9a\u30d7\u30ec\u30a4\u30ea\u30b9\u30c8";
-
-// An iPod playlist to bring back, with its entries in the iPod's order.
-struct IpodPlaylist {
-  std::wstring name;                // as iTunes shows it: the iPod's, or iTunes' name for none
-  std::string source;               // which playlist of the iPod it is, in the playlist record
-  std::uint64_t persistent_id = 0;  // the database's 64-bit id of the playlist; 0: none
-  std::vector<const itdb::Track*> entries;
-};
-
-// The iPod the playlists come from, as the playlist record and the names of clashes know it.
-struct IpodIdentity {
-  std::string key;    // "db <its database's 64-bit id>", or "name <its name's code units>"
-  std::wstring name;  // its master playlist's name
-};
-
-// The UTF-16 code units of `text` in hex: exact for any text, invalid halves included.
-std::string CodeUnits(const std::u16string& text) {
-  std::string hex;
-  char unit[5];
-  for (const char16_t c : text) {
-    std::snprintf(unit, sizeof unit, "%04x", static_cast<unsigned>(c));
-    hex += unit;
-  }
-  return hex;
-}
-
-IpodIdentity IdentityOf(const itdb::Database& database) {
-  IpodIdentity identity;
-  for (const itdb::Playlist& playlist : database.playlists) {
-    if (playlist.master) {
-      identity.name = Wide(playlist.name);
-      identity.key = "name " + CodeUnits(playlist.name);
-      break;
-    }
-  }
-  if (database.id != 0) identity.key = "db " + Hex16(database.id);
-  if (identity.name.empty()) identity.name = L"iPod";
-  return identity;
-}
-
-std::vector<IpodPlaylist> PlaylistsToRestore(const itdb::Database& database) {
-  std::unordered_map<std::uint32_t, const itdb::Track*> tracks;
-  for (const itdb::Track& track : database.tracks) tracks.emplace(track.id, &track);
-  std::vector<IpodPlaylist> playlists;
-  std::map<std::u16string, int> seen;
-  for (const itdb::Playlist& playlist : database.playlists) {
-    if (playlist.master || playlist.smart || playlist.podcast) continue;
-    IpodPlaylist wanted;
-    wanted.name = playlist.name.empty() ? kUntitledPlaylist : Wide(playlist.name);
-    // Two iPod playlists of one name are two records.
-    const int earlier = seen[playlist.name]++;
-    wanted.persistent_id = playlist.persistent_id;
-    wanted.source = playlist.persistent_id != 0
-                        ? "id " + Hex16(playlist.persistent_id)
-                        : "name " + CodeUnits(playlist.name) + " " + std::to_string(earlier);
-    for (const std::uint32_t id : playlist.track_ids) {
-      const auto found = tracks.find(id);
-      if (found != tracks.end()) wanted.entries.push_back(found->second);
-    }
-    if (!wanted.entries.empty()) playlists.push_back(std::move(wanted));
-  }
-  return playlists;
-}
 
 // The library's tracks, read in one pass: its tracks by persistent id and by identity. The
 // track objects are held for this one call, so that filling the playlists needs no lookup per

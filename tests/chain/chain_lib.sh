@@ -164,3 +164,35 @@ chain_expect_lines() {
   [ "$2" = "$3" ] || e2e_fail "$1 differs (- expected, + got):
 $(diff <(echo "$3") <(echo "$2") | grep '^[<>]' | sed 's/^</-/; s/^>/+/' || true)"
 }
+
+# chain_export_to ROOT: libinsert.ini beside the tool chooses the folder target when iTunes is
+# absent (auto) and exports into ROOT (a Linux path), never the prefix's Music folder.
+chain_export_to() {
+  printf '[Export]\r\nTarget=auto\r\nFolder=%s\r\n' "$(win_path "$1")" >"$E2E_PROGRAM/libinsert.ini"
+}
+
+# chain_expect_export_message ROOT: the tool's one message at the end of a folder export names
+# ROOT; it is answered "no" (the probe's OK), so that no Explorer opens.
+chain_expect_export_message() {
+  e2e_expect_dialog "$(program_text kMessageExportedBefore)\n\n$(win_path "$1")\n\n$(
+    program_text kMessageExportedAfter)\n\n$(program_text kMessageExportedQuestion)"
+}
+
+# chain_expect_no_faults WHAT COMMAND...: the check prints no fault.
+chain_expect_no_faults() {
+  local what=$1 out
+  shift
+  out=$("$@" 2>&1) || e2e_fail "$what: $out"
+}
+
+# chain_refuse_writes FOLDER: nothing can be made in FOLDER, as in a folder the user may not
+# write: its write bits go, and for root, whom they do not stop, it is made immutable.
+# chain_allow_writes FOLDER undoes both.
+chain_refuse_writes() {
+  chmod a-w "$1"
+  if [ "$(id -u)" = 0 ]; then chattr +i "$1" || e2e_fail "cannot make $1 immutable"; fi
+}
+chain_allow_writes() {
+  if [ "$(id -u)" = 0 ]; then chattr -i "$1" 2>/dev/null || true; fi
+  chmod u+w "$1" 2>/dev/null || true
+}

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Without iTunes the run stops at its first file: libinsert.exe finds no "iTunes.Application",
-# the program says so, hands nothing more over and shows the main window again, and the
-# library stays empty. With iTunes back, the next start resumes at that same file and every
-# file of the device arrives exactly once.
+# A user who chose iTunes in libinsert.ini (Target=itunes) and has none: the run stops at its
+# first file: libinsert.exe finds no "iTunes.Application", the program says so, hands nothing
+# more over and shows the main window again, the library stays empty and nothing is exported.
+# With iTunes back, the next start resumes at that same file and every file of the device
+# arrives exactly once. (Without the setting, no iTunes means the folder export:
+# chain_folder.sh.)
 source "$(dirname "$0")/chain_lib.sh"
 chain_init "$@"
 chain_device
+printf '[Export]\r\nTarget=itunes\r\nFolder=%s\r\n' "$(win_path "$E2E_WORK/export")" \
+  >"$E2E_PROGRAM/libinsert.ini"
 e2e_start
 e2e_wait_ready
 
@@ -18,6 +22,7 @@ e2e_expect "playlists calls after the stop" "$(chain_playlists_call_count)" 0
 first=$(chain_tool_starts)
 e2e_expect "files in the library without iTunes" "$(chain_library_listing)" ""
 [ ! -e "$CHAIN_STANDIN_LOG" ] || e2e_fail "the stand-in was loaded while unregistered"
+[ ! -e "$E2E_WORK/export" ] || e2e_fail "exported though the setting chose iTunes"
 
 chain_register
 e2e_click_main "${E2E_START_BUTTON[@]}"

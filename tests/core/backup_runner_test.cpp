@@ -46,6 +46,12 @@ std::string ToolFailed(int files) {
   return Message(
       (kMessageToolFailedBefore + std::to_string(files) + kMessageToolFailedAfter).c_str());
 }
+// The folder a failed export leaves for the message, and each failure's message naming it.
+const char kExportFolder[] = "D:\\Users\\Aki\\Music\\Export";
+std::string ExportMessage(const char* text) { return Message(text) + "\n\n" + kExportFolder; }
+const std::string kExportNotWritable = ExportMessage(kMessageExportNotWritable);
+const std::string kExportDiskFull = ExportMessage(kMessageExportDiskFull);
+const std::string kExportNameRefused = ExportMessage(kMessageExportNameRefused);
 
 const char kScanRoot[] = "E:\\iPod_Control";
 const std::string kProbe = std::string("DirectoryExists ") + kScanRoot;
@@ -76,6 +82,7 @@ class BackupRunnerTest : public ::testing::Test {
     Scan({"m", "m", "m", "v", "v"});
     fields_.scan_root = kScanRoot;
     drives_.paths[kScanRoot] = testing::FakeDriveSystem::PathKind::kFolder;
+    export_report_.folder = kExportFolder;
   }
 
   // What a scan does to the table and the counters; the log starts empty after it.
@@ -138,7 +145,8 @@ class BackupRunnerTest : public ::testing::Test {
   testing::FakeDriveSystem drives_{log_};
   testing::FakeLauncher launcher_{log_, progress_};
   testing::FakeAlerts alerts_{log_};
-  BackupRunner runner_{table_, progress_, fields_, drives_, launcher_, alerts_};
+  testing::FakeExportReport export_report_;
+  BackupRunner runner_{table_, progress_, fields_, drives_, launcher_, alerts_, &export_report_};
 };
 
 TEST_F(BackupRunnerTest, HandsEveryRowOverOnceInOrderThenRestoresThePlaylists) {
@@ -346,6 +354,12 @@ INSTANTIATE_TEST_SUITE_P(
                 ""},
         RowCase{"RecordNotWritten", ToolRun{true, kToolExitRecordNotWritten}, true, false,
                 kRecordNotWritten, ""},
+        RowCase{"ExportNotWritable", ToolRun{true, kToolExitExportNotWritable}, true, false,
+                kExportNotWritable, ""},
+        RowCase{"ExportDiskFull", ToolRun{true, kToolExitExportDiskFull}, true, false,
+                kExportDiskFull, ""},
+        RowCase{"ExportNameRefused", ToolRun{true, kToolExitExportNameRefused}, true, false,
+                kExportNameRefused, ""},
         RowCase{"AddTimedOut", ToolRun{true, kToolExitAddTimedOut}, true, false, "", kUnreadable},
         RowCase{"HistoryPending", ToolRun{true, kToolExitHistoryPending}, true, false, "", ""},
         // The tool's own failure, however it shows: the row is done and the end counts it.
@@ -356,6 +370,18 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"WaitFailed", ToolRun{true, 0, true}, true, false, "", kUnreadable},
         RowCase{"ToolMissing", ToolRun{false}, true, false, kNoTool, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A failed export whose tool left no folder (its store could not be written either) still
+// stops the run with its reason; the row stays.
+TEST_F(BackupRunnerTest, AnExportFailureWithoutItsFolderStillStopsWithItsReason) {
+  launcher_.runs[1].exit_code = kToolExitExportDiskFull;
+  export_report_.folder.clear();
+  runner_.RunBackup();
+  CallLog expected = Opening(3, 2);
+  Append(expected, {Tool(1), "Beep", Message(kMessageExportDiskFull), "Close", "SetVisible 1"});
+  EXPECT_EQ(log_, expected);
+  EXPECT_EQ(table_.HandedOver(), 0);
+}
 
 TEST_F(BackupRunnerTest, ADriveThatCannotBeProbedCountsAsGone) {
   launcher_.runs[1].exit_code = kToolExitNoSuchFile;
@@ -462,6 +488,12 @@ INSTANTIATE_TEST_SUITE_P(
         PlaylistsCase{"RecordNotWritten",
                       ToolRun{true, kToolExitRecordNotWritten},
                       {"Beep", kRecordNotWritten, "Beep", "Close", "SetVisible 1"}},
+        PlaylistsCase{"ExportNotWritable",
+                      ToolRun{true, kToolExitExportNotWritable},
+                      {"Beep", kExportNotWritable, "Beep", "Close", "SetVisible 1"}},
+        PlaylistsCase{"ExportDiskFull",
+                      ToolRun{true, kToolExitExportDiskFull},
+                      {"Beep", kExportDiskFull, "Beep", "Close", "SetVisible 1"}},
         PlaylistsCase{"HistoryPending",
                       ToolRun{true, kToolExitHistoryPending},
                       {"Beep", kHistoryPending, "Beep", "Close", "SetVisible 1"}},

@@ -102,6 +102,35 @@ const TextBytes kCoreTexts[] = {
      "b9 82 f1 82 c5 82 b5 82 bd 81 42 82 e0 82 a4 88 ea 93 78 81 75 50 43 28 69 54 75 6e "
      "65 73 29 20 82 d6 83 6f 83 62 83 4e 83 41 83 62 83 76 8a 4a 8e 6e 81 76 82 f0 89 9f "
      "82 b7 82 c6 81 41 8e 63 82 e8 82 f0 8f 91 82 ab 8d 9e 82 dd 82 dc 82 b7 81 42"},
+    {"kMessageExportNotWritable", kMessageExportNotWritable,
+     "8f 91 82 ab 8f 6f 82 b5 90 e6 82 cc 83 74 83 48 83 8b 83 5f 81 5b 82 c9 8f 91 82 ab "
+     "8d 9e 82 df 82 dc 82 b9 82 f1 82 c5 82 b5 82 bd 81 42 83 74 83 48 83 8b 83 5f 81 5b "
+     "82 c9 8f 91 82 ab 8d 9e 82 df 82 e9 82 e6 82 a4 82 c9 82 b5 82 c4 82 a9 82 e7 81 41 "
+     "82 e0 82 a4 88 ea 93 78 82 a8 8e 8e 82 b5 82 ad 82 be 82 b3 82 a2 81 42"},
+    {"kMessageExportDiskFull", kMessageExportDiskFull,
+     "8f 91 82 ab 8f 6f 82 b5 90 e6 82 cc 83 66 83 42 83 58 83 4e 82 aa 82 a2 82 c1 82 cf "
+     "82 a2 82 c5 82 b7 81 42 8b f3 82 ab 82 f0 8d ec 82 c1 82 c4 82 a9 82 e7 81 41 82 e0 "
+     "82 a4 88 ea 93 78 82 a8 8e 8e 82 b5 82 ad 82 be 82 b3 82 a2 81 42"},
+    {"kMessageExportNameRefused", kMessageExportNameRefused,
+     "8f 91 82 ab 8f 6f 82 b5 90 e6 82 cc 83 74 83 48 83 8b 83 5f 81 5b 82 aa 83 74 83 40 "
+     "83 43 83 8b 82 cc 96 bc 91 4f 82 f0 8e f3 82 af 95 74 82 af 82 dc 82 b9 82 f1 82 c5 "
+     "82 b5 82 bd 81 42 82 d9 82 a9 82 cc 83 74 83 48 83 8b 83 5f 81 5b 82 f0 20 6c 69 62 "
+     "69 6e 73 65 72 74 2e 69 6e 69 20 82 c5 8e 77 92 e8 82 b5 82 c4 82 a9 82 e7 81 41 82 "
+     "e0 82 a4 88 ea 93 78 82 a8 8e 8e 82 b5 82 ad 82 be 82 b3 82 a2 81 42"},
+    {"kMessageExportedBefore", kMessageExportedBefore,
+     "69 50 6f 64 20 82 cc 8b c8 82 c6 83 76 83 8c 83 43 83 8a 83 58 83 67 81 41 8d c4 90 "
+     "b6 89 f1 90 94 82 e2 95 5d 89 bf 82 f0 8e 9f 82 cc 83 74 83 48 83 8b 83 5f 81 5b 82 "
+     "c9 8f 91 82 ab 8f 6f 82 b5 82 dc 82 b5 82 bd 81 42"},
+    {"kMessageExportedAfter", kMessageExportedAfter,
+     "82 d9 82 a9 82 cc 83 76 83 8c 81 5b 83 84 81 5b 82 c9 8e e6 82 e8 8d 9e 82 de 82 c9 "
+     "82 cd 81 41 83 76 83 8c 81 5b 83 84 81 5b 82 cc 81 75 69 54 75 6e 65 73 20 83 89 83 "
+     "43 83 75 83 89 83 8a 82 f0 93 c7 82 dd 8d 9e 82 de 81 76 8b 40 94 5c 82 c5 82 b1 82 "
+     "cc 83 74 83 48 83 8b 83 5f 81 5b 82 cc 20 69 54 75 6e 65 73 20 4c 69 62 72 61 72 79 "
+     "2e 78 6d 6c 20 82 f0 91 49 82 d4 82 a9 81 41 50 6c 61 79 6c 69 73 74 73 20 83 74 83 "
+     "48 83 8b 83 5f 81 5b 82 cc 20 2e 6d 33 75 38 20 82 f0 8a 4a 82 a2 82 c4 82 ad 82 be "
+     "82 b3 82 a2 81 42"},
+    {"kMessageExportedQuestion", kMessageExportedQuestion,
+     "83 74 83 48 83 8b 83 5f 81 5b 82 f0 8a 4a 82 ab 82 dc 82 b7 82 a9 3f"},
 };
 
 TEST(CoreTextsTest, EveryTextHasItsShiftJisBytes) {

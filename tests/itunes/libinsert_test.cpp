@@ -66,7 +66,7 @@ class LibinsertTest : public ::testing::Test {
   // `settings`, which the tool starts. The logs are compared line by line: an add finishes at
   // once unless the settings say otherwise.
   ProcessResult Run(const std::string& arguments, const Settings& settings = {},
-                    const std::string& current_dir = "") {
+                    const std::string& current_dir = "", const std::string& tool = "") {
     EndStandInServers();
     Settings all = {{L"ITUNES_STANDIN_LOG", kLog},
                     {L"ITUNES_STANDIN_LIBRARY", kLibrary},
@@ -75,7 +75,17 @@ class LibinsertTest : public ::testing::Test {
                     {L"LOCALAPPDATA", kAppData}};
     all.insert(all.end(), settings.begin(), settings.end());
     const ScopedEnvironment environment(all);
-    return RunToEnd("\"" + LibinsertExe() + "\" " + arguments, current_dir);
+    return RunToEnd("\"" + (tool.empty() ? LibinsertExe() : tool) + "\" " + arguments, current_dir);
+  }
+
+  // A copy of libinsert.exe in the work folder with `setting` as the libinsert.ini beside it.
+  static std::string ToolWithSetting(const std::string& setting) {
+    const std::filesystem::path folder = std::filesystem::path(kWork) / L"tool";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(WideFromUtf8(LibinsertExe()), folder / L"libinsert.exe",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(folder / L"libinsert.ini", std::ios::binary) << setting;
+    return "R:\\itunes_test\\tool\\libinsert.exe";
   }
 
   static std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -264,6 +274,9 @@ TEST_F(LibinsertTest, ReportsAnITunesThatCannotBeReached) {
     Lines log;
     unsigned long exit_code = tunesafe::kToolExitNoITunes;
   };
+  // Without a setting, no iTunes means the folder export (ExportsWithoutITunes): here the user
+  // chose iTunes.
+  const std::string itunes_chosen = ToolWithSetting("[Export]\r\nTarget=itunes\r\n");
   const Case cases[] = {
       {"not registered", std::nullopt, {}, {}},
       {"server file missing", L"Z:\\nonexistent\\itunes_standin.exe", {}, {}},
@@ -287,11 +300,61 @@ TEST_F(LibinsertTest, ReportsAnITunesThatCannotBeReached) {
     registration_.reset();
     if (c.server) registration_.emplace(*c.server);
 
-    const ProcessResult result = Run(Quoted(DeviceAnsi(kSongAnsi)), c.settings);
+    const ProcessResult result = Run(Quoted(DeviceAnsi(kSongAnsi)), c.settings, "", itunes_chosen);
 
     ASSERT_TRUE(result.ended);
     EXPECT_EQ(result.exit_code, c.exit_code);
     EXPECT_EQ(Log(), c.log);
+  }
+}
+
+// Which target serves the file: the folder when no iTunes is registered and the setting leaves
+// the choice to the tool, or when the setting chooses it even with iTunes there; iTunes when it
+// is chosen, even when it is not there. The folder target never starts iTunes.
+TEST_F(LibinsertTest, ExportsWithoutITunesOrWhenTheSettingSaysSo) {
+  struct Case {
+    const char* what;
+    const char* setting;
+    bool registered;
+    unsigned long exit_code;
+    bool exported;
+  };
+  const Case cases[] = {
+      {"auto without iTunes", "[Export]\r\nFolder=R:\\itunes_test\\export\r\n", false,
+       tunesafe::kToolExitAdded, true},
+      {"folder chosen, iTunes there",
+       "\xEF\xBB\xBF[export]\nTARGET = Folder\nfolder=\"R:\\itunes_test\\export\\\"\n", true,
+       tunesafe::kToolExitAdded, true},
+      {"iTunes chosen, none there",
+       "[Export]\r\nTarget=itunes\r\nFolder=R:\\itunes_test\\export\r\n", false,
+       tunesafe::kToolExitNoITunes, false},
+      {"an unknown target is auto",
+       "[Export]\r\nTarget=winamp\r\nFolder=R:\\itunes_test\\export\r\n", false,
+       tunesafe::kToolExitAdded, true},
+  };
+  // The database does not list the file: it goes to the unknown artist's folder under its own
+  // name.
+  AddDeviceFile("iPod_Control\\Music\\F00\\ABCD.mp3", "ID3 export");
+  const std::filesystem::path exported = std::filesystem::path(kWork) / L"export" / L"Music" /
+                                         L"Unknown Artist" / L"Unknown Album" / L"ABCD.mp3";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ForgetRun();
+    std::filesystem::remove_all(std::filesystem::path(kWork) / L"export");
+    registration_.reset();
+    if (c.registered) registration_.emplace(StandInExe());
+
+    const ProcessResult result = Run(Quoted(DeviceAnsi("iPod_Control\\Music\\F00\\ABCD.mp3")), {},
+                                     "", ToolWithSetting(c.setting));
+
+    ASSERT_TRUE(result.ended);
+    EXPECT_EQ(result.exit_code, c.exit_code);
+    EXPECT_EQ(std::filesystem::exists(exported), c.exported);
+    if (c.exported) {
+      std::ifstream copy(exported, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), "ID3 export");
+      EXPECT_EQ(Log(), Lines());  // iTunes was never started
+    }
   }
 }
 

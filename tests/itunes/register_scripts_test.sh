@@ -2,7 +2,8 @@
 # register.sh and unregister.sh (tools/itunes_standin) as the demo uses them: after register.sh,
 # libinsert.exe adds a file through the stand-in server, which COM starts and which keeps
 # running; after unregister.sh the server is gone, and libinsert.exe finds no iTunes and ends
-# with kToolExitNoITunes (core/tool_exit_codes.h). The old paths in tests/itunes forward to them.
+# with kToolExitNoITunes (core/tool_exit_codes.h; its libinsert.ini chooses iTunes: without it,
+# no iTunes means the folder export). The old paths in tests/itunes forward to them.
 # Usage: register_scripts_test.sh <libinsert.exe> <itunes_standin.exe>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,8 +15,11 @@ source "$here/../../scripts/wine-env.sh"
 
 work="$TUNESAFE_DRIVES/r/itunes_script_test"
 rm -rf "$work"
-mkdir -p "$work/音楽"
+mkdir -p "$work/音楽" "$work/tool"
 printf 'ID3 script test' >"$work/音楽/曲.mp3"
+cp "$libinsert" "$work/tool/libinsert.exe"
+printf '[Export]\r\nTarget=itunes\r\n' >"$work/tool/libinsert.ini"
+libinsert="$work/tool/libinsert.exe"
 trap '"$tools/unregister.sh" "$WINEPREFIX" >/dev/null; rm -rf "$work"' EXIT
 export ITUNES_STANDIN_LIBRARY='R:\itunes_script_test\library'
 export ITUNES_STANDIN_LOG='R:\itunes_script_test\standin.log'

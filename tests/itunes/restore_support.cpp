@@ -84,6 +84,11 @@ void RestoreTest::SetUp() {
   std::filesystem::remove_all(kWork);
   std::filesystem::create_directories(Path(kDevice, "iPod_Control\\iTunes"));
   std::filesystem::create_directories(Path(kWork, "appdata"));
+  // The tool these tests run serves iTunes whether or not it is registered (libinsert.ini
+  // beside a copy of it): without iTunes it would otherwise export into the Music folder.
+  std::filesystem::create_directories(Path(kWork, "tool"));
+  std::filesystem::copy_file(Wide(LibinsertExe()), Wide(Path(kWork, "tool\\libinsert.exe")));
+  WriteFileBytes(Path(kWork, "tool\\libinsert.ini"), "[Export]\r\nTarget=itunes\r\n");
   registration_.emplace(StandInExe());
 }
 
@@ -124,7 +129,7 @@ unsigned long RestoreTest::Run(const std::string& arguments, const std::wstring&
       {L"LOCALAPPDATA", Wide(Path(kWork, "appdata"))}};
   variables.insert(variables.end(), run_environment_.begin(), run_environment_.end());
   const ScopedEnvironment environment(std::move(variables));
-  const ProcessResult result = RunToEnd("\"" + LibinsertExe() + "\" " + arguments);
+  const ProcessResult result = RunToEnd("\"" + Path(kWork, "tool\\libinsert.exe") + "\" " + arguments);
   EXPECT_TRUE(result.ended) << arguments;
   return result.exit_code;
 }

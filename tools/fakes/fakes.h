@@ -172,4 +172,11 @@ class FakeAlerts : public Alerts {
   CallLog& log_;
 };
 
+// The folder a failed folder export names; "" when it left none.
+class FakeExportReport : public ExportReport {
+ public:
+  std::string FailedFolder() override { return folder; }
+  std::string folder;
+};
+
 }  // namespace tunesafe::testing

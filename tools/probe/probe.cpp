@@ -13,7 +13,7 @@
 //   probe idle       whether the main window's thread answers a sent message within 5 s
 //   probe close      asks the main window to close, as the taskbar button does
 //   probe restore    restores the minimised main window, as its taskbar button does
-//   probe dialog     the open message box: its caption and text
+//   probe dialog     the open message box: its caption and text (a line break as "\n")
 //   probe dismiss    presses the message box's OK button
 //   probe focus      the class and text of the main window thread's focus window
 //   probe end-tools [CODE]  ends every libinsert.exe of this Wine prefix (a stand-in told to
@@ -191,9 +191,15 @@ int ProbeDialog() {
   }
   char caption[256] = {};
   GetWindowTextA(dialog, caption, sizeof caption);
-  char text[1024] = {};
+  char text[4096] = {};
   GetDlgItemTextA(dialog, kMessageTextId, text, sizeof text);
-  std::printf("found=1\ncaption=%s\ntext=%s\n", caption, text);
+  // A line break of the text is written as "\n", so that the text stays one line of output.
+  std::string one_line;
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (*c == '\r') continue;
+    one_line += *c == '\n' ? std::string("\\n") : std::string(1, *c);
+  }
+  std::printf("found=1\ncaption=%s\ntext=%s\n", caption, one_line.c_str());
   return 0;
 }
 
