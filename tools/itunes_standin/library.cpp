@@ -217,6 +217,7 @@ long Library::AddTrack(const AddedTrack& added) {
   track["location"] = Utf8FromWide(added.location);
   track["persistent_id"] = UniquePersistentId();
   if (added.track_count > 0) track["track_count"] = added.track_count;
+  for (const auto& [key, value] : added.more.items()) track[key] = value;
   for (int i = 0; i < added.pictures; ++i) {
     track["artwork"].push_back(Json{{"width", 0}, {"height", 0}});
   }
@@ -322,11 +323,6 @@ std::wstring TextField(const Json& object, const char* key) {
 std::string TextFieldUtf8(const Json& object, const char* key) {
   const auto found = object.find(key);
   return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
-double RealField(const Json& object, const char* key) {
-  const auto found = object.find(key);
-  return found != object.end() && found->is_number() ? found->get<double>() : 0;
 }
 
 bool BoolField(const Json& object, const char* key) {
