@@ -108,10 +108,10 @@ class StandInTest : public ::testing::Test {
     settings.insert(settings.end(), {{L"ITUNES_STANDIN_STATE", kState},
                                      {L"ITUNES_STANDIN_LIBRARY", kLibrary},
                                      {L"ITUNES_STANDIN_LOG", kLog}});
-    for (const auto& [name, value] : std::vector<std::pair<std::wstring, std::wstring>>{
-             {L"ITUNES_STANDIN_ADD_MS", L"0"},
-             {L"ITUNES_STANDIN_LOCKED_MS", L"0"},
-             {L"ITUNES_STANDIN_RELOCK_MS", L"0"}}) {
+    for (const auto& [name, value] :
+         std::vector<std::pair<std::wstring, std::wstring>>{{L"ITUNES_STANDIN_ADD_MS", L"0"},
+                                                            {L"ITUNES_STANDIN_LOCKED_MS", L"0"},
+                                                            {L"ITUNES_STANDIN_RELOCK_MS", L"0"}}) {
       if (std::none_of(settings.begin(), settings.end(),
                        [&](const auto& setting) { return setting.first == name; })) {
         settings.emplace_back(name, value);
@@ -209,8 +209,8 @@ std::string Item(const std::string& type, const std::string& value, int data_typ
 std::string Mp4File(size_t timescale, size_t duration, const std::string& items) {
   const std::string mvhd = Box("mvhd", std::string(12, '\0') + BigEndian(timescale, 4) +
                                            BigEndian(duration, 4) + std::string(80, '\0'));
-  const std::string meta = Box("meta", std::string(4, '\0') + Box("hdlr", std::string(25, '\0')) +
-                                           Box("ilst", items));
+  const std::string meta =
+      Box("meta", std::string(4, '\0') + Box("hdlr", std::string(25, '\0')) + Box("ilst", items));
   return Box("ftyp", "M4A mp42") + Box("moov", mvhd + Box("udta", meta)) + Box("mdat", "audio");
 }
 
@@ -238,7 +238,9 @@ TEST_F(StandInTest, AddsFilesWithTheTagsITunesReadsAndSavesThemInTheFileForm) {
                   Frame(3, "TYER", Latin1("2001")) + Frame(3, "TCOM", Utf16WithMark(L"作曲者")) +
                   Frame(3, "COMM", Comment("iTunNORM", " 0000021C 00000223")) +
                   Frame(3, "COMM",
-                        std::string("\x01" "eng\xFF\xFE\0\0", 8) +
+                        std::string("\x01"
+                                    "eng\xFF\xFE\0\0",
+                                    8) +
                             Utf16WithMark(L"いい曲").substr(1)) +
                   Frame(3, "TSOP", Latin1("moriyama")) + Frame(3, "TCMP", Latin1("1")) +
                   Frame(3, "TCON", Latin1("J-Pop")) + Frame(3, "TPOS", Latin1("1/2")) +
@@ -261,22 +263,34 @@ TEST_F(StandInTest, AddsFilesWithTheTagsITunesReadsAndSavesThemInTheFileForm) {
        Tag(4, Frame(4, "TIT2", BigEndian(10, 4) + Utf8Text("夜明け"), 0x01) +
                   Frame(4, "TPE1", Utf16BigEndian(L"ＡＢ")) +
                   Frame(4, "TALB", Utf8Text(std::string("One\0Two", 7))) +
-                  Frame(4, "TDRC", Utf8Text("1987-06-05")) +
-                  Frame(4, "TSOA", Utf8Text("one")) + Frame(4, "TSO2", Utf8Text("ab"))),
+                  Frame(4, "TDRC", Utf8Text("1987-06-05")) + Frame(4, "TSOA", Utf8Text("one")) +
+                  Frame(4, "TSO2", Utf8Text("ab"))),
        L"夜明け", L"ＡＢ", L"One", L"", 0, 0, 0,
        R"({"sort_album":"one","sort_album_artist":"ab","year":1987})"},
       {L"iPod_Control\\Music\\F02\\HALF.mp3", Tag(3, Frame(3, "TPE1", Latin1("Solo"))), L"HALF",
        L"Solo", L"", L"", 0, 0, 0, "{}"},
       {L"iPod_Control\\Music\\F14\\RBVK.m4a",
        Mp4File(44100, 44100 * 200 + 22050,
-               Item("\xA9nam", "夏の雨") + Item("\xA9" "ART", "Ａ") + Item("\xA9" "alb", "雨") +
+               Item("\xA9nam", "夏の雨") +
+                   Item("\xA9"
+                        "ART",
+                        "Ａ") +
+                   Item("\xA9"
+                        "alb",
+                        "雨") +
                    Item("aART", "Various") +
                    Item("trkn", std::string("\0\0\0\x04\0\x0A\0\0", 8), 0) +
                    Item("disk", std::string("\0\0\0\x02\0\x03", 6), 0) +
-                   Item("\xA9" "day", "2019-01-01T00:00:00Z") + Item("\xA9wrt", "作者") +
-                   Item("\xA9" "cmt", "メモ") + Item("\xA9gen", "Jazz") + Item("soar", "ei") +
-                   Item("sonm", "natsu") + Item("soco", "sakusha") + Item("sosn", "show") +
-                   Item("\xA9grp", "g") + Item("cpil", std::string(1, '\x01'), 21)),
+                   Item("\xA9"
+                        "day",
+                        "2019-01-01T00:00:00Z") +
+                   Item("\xA9wrt", "作者") +
+                   Item("\xA9"
+                        "cmt",
+                        "メモ") +
+                   Item("\xA9gen", "Jazz") + Item("soar", "ei") + Item("sonm", "natsu") +
+                   Item("soco", "sakusha") + Item("sosn", "show") + Item("\xA9grp", "g") +
+                   Item("cpil", std::string(1, '\x01'), 21)),
        L"夏の雨", L"Ａ", L"雨", L"Various", 4, 10, 201,
        R"({"genre":"Jazz","composer":"作者","comment":"メモ","grouping":"g","sort_name":"natsu",
            "sort_artist":"ei","sort_composer":"sakusha","sort_show":"show","year":2019,
@@ -565,7 +579,8 @@ TEST_F(StandInTest, PersistentIdsFindTracksAgainAcrossStarts) {
     ASSERT_EQ(itunes.Call(L"GetITObjectPersistentIDs",
                           {tracks.Child(L"Item", {2}), Arg::Out(&high), Arg::Out(&low)}),
               S_OK);
-    const Object playlist = itunes.Child(L"LibrarySource").Child(L"Playlists").Child(L"Item", {2 + kSpecialPlaylists});
+    const Object playlist =
+        itunes.Child(L"LibrarySource").Child(L"Playlists").Child(L"Item", {2 + kSpecialPlaylists});
     long playlist_high = 0, playlist_low = 0;
     ASSERT_EQ(itunes.Call(L"GetITObjectPersistentIDs",
                           {playlist, Arg::Out(&playlist_high), Arg::Out(&playlist_low)}),
@@ -603,10 +618,11 @@ TEST_F(StandInTest, DeleteRemovesATrackFromTheLibraryAndEveryPlaylist) {
   Variant name;
   EXPECT_EQ(natsu.Get(L"Name", &name), kObjectDeleted);
   EXPECT_EQ(Names(library.Child(L"Tracks")), std::vector<std::wstring>{L"Sakura Drops"});
-  EXPECT_EQ(
-      Names(
-          itunes.Child(L"LibrarySource").Child(L"Playlists").Child(L"Item", {2 + kSpecialPlaylists}).Child(L"Tracks")),
-      std::vector<std::wstring>{L"Sakura Drops"});
+  EXPECT_EQ(Names(itunes.Child(L"LibrarySource")
+                      .Child(L"Playlists")
+                      .Child(L"Item", {2 + kSpecialPlaylists})
+                      .Child(L"Tracks")),
+            std::vector<std::wstring>{L"Sakura Drops"});
 }
 
 TEST_F(StandInTest, MakesFillsFindsAndDeletesUserPlaylists) {
@@ -682,10 +698,9 @@ TEST_F(StandInTest, APlaylistFalselyDeletedOnItsFirstEditIsThereWhenFetchedAgain
   EXPECT_EQ(saved["playlists"][0]["tracks"], Json::parse("[7, 3, 7, 3]"));
   EXPECT_EQ(saved["playlists"][1]["tracks"], Json::parse("[3]"));
   const std::vector<std::string> log = Log();
-  EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                          [](const std::string& line) {
-                            return line.rfind("falsely-deleted\t", 0) == 0;
-                          }),
+  EXPECT_EQ(std::count_if(
+                log.begin(), log.end(),
+                [](const std::string& line) { return line.rfind("falsely-deleted\t", 0) == 0; }),
             2);
 }
 
@@ -702,8 +717,8 @@ TEST_F(StandInTest, ErrorsAreRaisedAsExceptionsThatCarryTheError) {
     const Object tracks = itunes.Child(L"LibraryPlaylist").Child(L"Tracks");
     const Object natsu = tracks.Child(L"Item", {2});
     const Object locked = Add(itunes, source);
-    const Object favourites = itunes.Child(L"LibrarySource").Child(L"Playlists").Child(
-        L"ItemByName", {L"Favourites"});
+    const Object favourites =
+        itunes.Child(L"LibrarySource").Child(L"Playlists").Child(L"ItemByName", {L"Favourites"});
     ASSERT_EQ(favourites.Call(L"Delete"), S_OK);
     struct Case {
       const char* what;
@@ -744,8 +759,10 @@ TEST_F(StandInTest, TellsItsVersionAndSpeaksItsLanguage) {
     std::vector<std::wstring> playlists;
   };
   const Case cases[] = {
-      {{}, L"12.9.5.5", {L"ライブラリ", L"ミュージック", L"ムービー", L"テレビ番組", L"Podcast",
-                         L"オーディオブック"}},
+      {{},
+       L"12.9.5.5",
+       {L"ライブラリ", L"ミュージック", L"ムービー", L"テレビ番組", L"Podcast",
+        L"オーディオブック"}},
       {{{L"ITUNES_STANDIN_VERSION", L"7.6.2.9"}, {L"ITUNES_STANDIN_LANGUAGE", L"en"}},
        L"7.6.2.9",
        {L"Library", L"Music", L"Movies", L"TV Shows", L"Podcasts", L"Audiobooks"}},
@@ -783,7 +800,8 @@ TEST_F(StandInTest, StartsEmptyFromAMissingOrBrokenStateFile) {
 
     Object itunes = Start();
     EXPECT_EQ(itunes.Child(L"LibraryPlaylist").Child(L"Tracks").Long(L"Count"), 0);
-    EXPECT_EQ(itunes.Child(L"LibrarySource").Child(L"Playlists").Long(L"Count"), 1 + kSpecialPlaylists);
+    EXPECT_EQ(itunes.Child(L"LibrarySource").Child(L"Playlists").Long(L"Count"),
+              1 + kSpecialPlaylists);
     itunes = Object();
 
     if (c.state) {
@@ -801,9 +819,9 @@ TEST_F(StandInTest, StartsEmptyFromAMissingOrBrokenStateFile) {
 TEST_F(StandInTest, OneServerOutlivesItsClientsUntilQuit) {
   WriteState(kHandWritten);
   Object itunes = Start();
-  ASSERT_EQ(itunes.Child(L"LibraryPlaylist").Child(L"Tracks").Child(L"Item", {1}).Put(L"Rating",
-                                                                                       {80}),
-            S_OK);
+  ASSERT_EQ(
+      itunes.Child(L"LibraryPlaylist").Child(L"Tracks").Child(L"Item", {1}).Put(L"Rating", {80}),
+      S_OK);
   itunes = Object();
   WriteState("{}");  // a server that read its state again would lose the track
 
@@ -855,10 +873,9 @@ TEST_F(StandInTest, AnAddFinishesWhetherOrNotAnyoneAsks) {
 // library alone do not lock it.
 TEST_F(StandInTest, ATrackRefusesChangesForAWhileAfterItsAddAndEachWriteOfItsFile) {
   const std::wstring source = AddDeviceFile(L"iPod_Control\\Music\\F01\\LOCK.mp3", "lock");
-  const std::wstring picture = AddDeviceFile(L"cover.png", std::string("\x89PNG\r\n\x1a\n", 8) +
-                                                               BigEndian(13, 4) + "IHDR" +
-                                                               BigEndian(300, 4) +
-                                                               BigEndian(200, 4));
+  const std::wstring picture =
+      AddDeviceFile(L"cover.png", std::string("\x89PNG\r\n\x1a\n", 8) + BigEndian(13, 4) + "IHDR" +
+                                      BigEndian(300, 4) + BigEndian(200, 4));
   Object itunes = Start({{L"ITUNES_STANDIN_LOCKED_MS", L"600000"}});
   const Object locked = Add(itunes, source);
   EXPECT_EQ(locked.Put(L"Rating", {20}), kObjectLocked);
@@ -887,9 +904,8 @@ TEST_F(StandInTest, ATrackRefusesChangesForAWhileAfterItsAddAndEachWriteOfItsFil
   };
   for (const Case& c : writes) {
     SCOPED_TRACE(Utf8(c.what));
-    const Object written =
-        Add(itunes, AddDeviceFile(std::wstring(L"iPod_Control\\Music\\F03\\") + c.what + L".mp3",
-                                  "y"));
+    const Object written = Add(
+        itunes, AddDeviceFile(std::wstring(L"iPod_Control\\Music\\F03\\") + c.what + L".mp3", "y"));
     EXPECT_EQ(written.Put(L"Rating", {60}), S_OK);
     EXPECT_EQ(written.Put(L"PlayedCount", {3}), S_OK);
     EXPECT_EQ(written.Put(L"SkippedDate", Arg::Date(DateOf(2024, 1, 1, 0, 0, 0))), S_OK);
@@ -910,9 +926,9 @@ TEST_F(StandInTest, ATrackRefusesChangesForAWhileAfterItsAddAndEachWriteOfItsFil
 // the answer of a locked track: the fields ITUNES_STANDIN_READONLY names, on the tracks whose
 // names match ITUNES_STANDIN_READONLY_NAMES; the rest of the track and the other tracks change.
 TEST_F(StandInTest, FieldsOfAReadOnlyFileAreRefusedForGood) {
-  const std::wstring picture = AddDeviceFile(L"cover.png", std::string("\x89PNG\r\n\x1a\n", 8) +
-                                                               BigEndian(13, 4) + "IHDR" +
-                                                               BigEndian(30, 4) + BigEndian(20, 4));
+  const std::wstring picture =
+      AddDeviceFile(L"cover.png", std::string("\x89PNG\r\n\x1a\n", 8) + BigEndian(13, 4) + "IHDR" +
+                                      BigEndian(30, 4) + BigEndian(20, 4));
   struct Case {
     const char* what;
     std::vector<std::pair<std::wstring, std::wstring>> settings;
@@ -1093,9 +1109,12 @@ TEST_F(StandInTest, TheLibraryHasSpecialPlaylistsThatRefuseChanges) {
     std::vector<std::wstring> tracks;
   };
   const Case cases[] = {
-      {L"ライブラリ", 1, 0, {L"song", L"film"}}, {L"ミュージック", 2, 6, {L"song"}},
-      {L"ムービー", 2, 7, {L"film"}},            {L"テレビ番組", 2, 8, {}},
-      {L"Podcast", 2, 3, {}},                    {L"オーディオブック", 2, 9, {}},
+      {L"ライブラリ", 1, 0, {L"song", L"film"}},
+      {L"ミュージック", 2, 6, {L"song"}},
+      {L"ムービー", 2, 7, {L"film"}},
+      {L"テレビ番組", 2, 8, {}},
+      {L"Podcast", 2, 3, {}},
+      {L"オーディオブック", 2, 9, {}},
       {L"ミュージック", 2, 0, {L"film"}},
   };
   ASSERT_EQ(playlists.Long(L"Count"), static_cast<long>(std::size(cases)));
@@ -1127,8 +1146,8 @@ TEST_F(StandInTest, AddsArtworkFromJpegPngAndBmpFiles) {
   std::string bmp = "BM" + std::string(12, '\0');
   std::string info(40, '\0');
   info[0] = 40;
-  info[4] = 64;              // width 64
-  info[8] = '\xF0';          // height -16: top down
+  info[4] = 64;      // width 64
+  info[8] = '\xF0';  // height -16: top down
   info.replace(9, 3, "\xFF\xFF\xFF");
   info[14] = 24;
   bmp += info;
@@ -1140,11 +1159,12 @@ TEST_F(StandInTest, AddsArtworkFromJpegPngAndBmpFiles) {
   const auto segment = [](char marker, const std::string& content) {
     return std::string{'\xFF', marker} + BigEndian(content.size() + 2, 2) + content;
   };
-  const std::string jpeg = std::string("\xFF\xD8", 2) +
-                           segment('\xE0', std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14)) +
-                           segment('\xE1', "Exif" + std::string(5000, '\0')) +
-                           segment('\xC0', "\x08" + BigEndian(240, 2) + BigEndian(320, 2) + "\x03") +
-                           std::string("\xFF\xD9", 2);
+  const std::string jpeg =
+      std::string("\xFF\xD8", 2) +
+      segment('\xE0', std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14)) +
+      segment('\xE1', "Exif" + std::string(5000, '\0')) +
+      segment('\xC0', "\x08" + BigEndian(240, 2) + BigEndian(320, 2) + "\x03") +
+      std::string("\xFF\xD9", 2);
   const std::wstring bmp_path = AddDeviceFile(L"art\\a.bmp", bmp);
   const std::wstring png_path = AddDeviceFile(L"art\\b.png", png);
   const std::wstring jpeg_path = AddDeviceFile(L"art\\f.jpg", jpeg);
@@ -1156,11 +1176,11 @@ TEST_F(StandInTest, AddsArtworkFromJpegPngAndBmpFiles) {
   EXPECT_EQ(track.Call(L"AddArtworkFromFile", {bmp_path}), S_OK);
   EXPECT_EQ(track.Call(L"AddArtworkFromFile", {png_path}), S_OK);
   EXPECT_EQ(track.Call(L"AddArtworkFromFile", {jpeg_path}), S_OK);
-  for (const auto& [name, bytes] : std::vector<std::pair<std::wstring, std::string>>{
-           {L"art\\c.bmp", bmp8},
-           {L"art\\d.png", png.substr(0, 20)},
-           {L"art\\e.txt", "text"},
-           {L"art\\g.jpg", jpeg.substr(0, 200)}}) {
+  for (const auto& [name, bytes] :
+       std::vector<std::pair<std::wstring, std::string>>{{L"art\\c.bmp", bmp8},
+                                                         {L"art\\d.png", png.substr(0, 20)},
+                                                         {L"art\\e.txt", "text"},
+                                                         {L"art\\g.jpg", jpeg.substr(0, 200)}}) {
     EXPECT_EQ(track.Call(L"AddArtworkFromFile", {AddDeviceFile(name, bytes)}), E_FAIL)
         << Utf8(name);
   }

@@ -24,8 +24,8 @@ std::set<DispatchObject*>& Live() {
 }
 
 bool session_open = false;
-long calls_seen = 0;       // Invoke and GetIDsOfNames calls, for ITUNES_STANDIN_BUSY
-long invokes_seen = 0;     // for ITUNES_STANDIN_REJECT_CALLS
+long calls_seen = 0;        // Invoke and GetIDsOfNames calls, for ITUNES_STANDIN_BUSY
+long invokes_seen = 0;      // for ITUNES_STANDIN_REJECT_CALLS
 bool add_finished = false;  // for the "hangcall" failure
 
 // What iTunes says with an error it raises.

@@ -126,7 +126,8 @@ void ForEachBox(const std::string& bytes, size_t at, size_t end, Visit visit) {
     size_t header = 8;
     if (size == 1) {
       if (at + 16 > end) return;
-      size = static_cast<uint64_t>(BigEndian(bytes, at + 8, 4)) << 32 | BigEndian(bytes, at + 12, 4);
+      size =
+          static_cast<uint64_t>(BigEndian(bytes, at + 8, 4)) << 32 | BigEndian(bytes, at + 12, 4);
       header = 16;
     } else if (size == 0) {
       size = end - at;
@@ -151,13 +152,26 @@ std::string ItemData(const std::string& bytes, size_t at, size_t end) {
 // The text field of MPEG-4 metadata item `type`; nullptr for another item.
 std::wstring* Mp4TextItem(MediaTags* tags, const std::string& type) {
   const std::pair<const char*, std::wstring MediaTags::*> items[] = {
-      {"\xA9nam", &MediaTags::title},          {"\xA9" "ART", &MediaTags::artist},
-      {"\xA9" "alb", &MediaTags::album},        {"aART", &MediaTags::album_artist},
-      {"\xA9gen", &MediaTags::genre},          {"\xA9wrt", &MediaTags::composer},
-      {"\xA9" "cmt", &MediaTags::comment},      {"\xA9grp", &MediaTags::grouping},
-      {"sonm", &MediaTags::sort_title},        {"soar", &MediaTags::sort_artist},
-      {"soal", &MediaTags::sort_album},        {"soaa", &MediaTags::sort_album_artist},
-      {"soco", &MediaTags::sort_composer},     {"sosn", &MediaTags::sort_show},
+      {"\xA9nam", &MediaTags::title},
+      {"\xA9"
+       "ART",
+       &MediaTags::artist},
+      {"\xA9"
+       "alb",
+       &MediaTags::album},
+      {"aART", &MediaTags::album_artist},
+      {"\xA9gen", &MediaTags::genre},
+      {"\xA9wrt", &MediaTags::composer},
+      {"\xA9"
+       "cmt",
+       &MediaTags::comment},
+      {"\xA9grp", &MediaTags::grouping},
+      {"sonm", &MediaTags::sort_title},
+      {"soar", &MediaTags::sort_artist},
+      {"soal", &MediaTags::sort_album},
+      {"soaa", &MediaTags::sort_album_artist},
+      {"soco", &MediaTags::sort_composer},
+      {"sosn", &MediaTags::sort_show},
   };
   for (const auto& [name, member] : items) {
     if (type == name) return &(tags->*member);
@@ -169,11 +183,16 @@ std::wstring* Mp4TextItem(MediaTags* tags, const std::string& type) {
 // for another frame.
 std::wstring* Id3TextFrame(MediaTags* tags, const std::string& id) {
   const std::tuple<const char*, const char*, std::wstring MediaTags::*> frames[] = {
-      {"TT2", "TIT2", &MediaTags::title},        {"TP1", "TPE1", &MediaTags::artist},
-      {"TAL", "TALB", &MediaTags::album},        {"TP2", "TPE2", &MediaTags::album_artist},
-      {"TCO", "TCON", &MediaTags::genre},        {"TCM", "TCOM", &MediaTags::composer},
-      {"TT1", "TIT1", &MediaTags::grouping},     {"TST", "TSOT", &MediaTags::sort_title},
-      {"TSP", "TSOP", &MediaTags::sort_artist},  {"TSA", "TSOA", &MediaTags::sort_album},
+      {"TT2", "TIT2", &MediaTags::title},
+      {"TP1", "TPE1", &MediaTags::artist},
+      {"TAL", "TALB", &MediaTags::album},
+      {"TP2", "TPE2", &MediaTags::album_artist},
+      {"TCO", "TCON", &MediaTags::genre},
+      {"TCM", "TCOM", &MediaTags::composer},
+      {"TT1", "TIT1", &MediaTags::grouping},
+      {"TST", "TSOT", &MediaTags::sort_title},
+      {"TSP", "TSOP", &MediaTags::sort_artist},
+      {"TSA", "TSOA", &MediaTags::sort_album},
       {"TS2", "TSO2", &MediaTags::sort_album_artist},
       {"TSC", "TSOC", &MediaTags::sort_composer},
   };
@@ -205,8 +224,8 @@ MediaTags ReadMp4Tags(const std::string& bytes) {
                        BigEndian(bytes, timescale_at + 8, 4)
                  : BigEndian(bytes, timescale_at + 4, 4);
         if (timescale > 0) {
-          tags.duration_ms = static_cast<long>(std::min<uint64_t>(
-              duration * 1000 / timescale, 0x7FFFFFFF));
+          tags.duration_ms =
+              static_cast<long>(std::min<uint64_t>(duration * 1000 / timescale, 0x7FFFFFFF));
         }
       } else if (type == "covr") {
         ++tags.pictures;
@@ -223,7 +242,9 @@ MediaTags ReadMp4Tags(const std::string& bytes) {
         tags.compilation = !data.empty() && data.back() != '\0';
       } else if (std::wstring* text = Mp4TextItem(&tags, type)) {
         *text = WideFromUtf8(ItemData(bytes, content_at, content_end));
-      } else if (type == "\xA9" "day") {
+      } else if (type ==
+                 "\xA9"
+                 "day") {
         tags.year = YearOf(WideFromUtf8(ItemData(bytes, content_at, content_end)));
       }
     });

@@ -72,8 +72,10 @@ AddedTrack TrackOfFile(const std::wstring& source, const std::wstring& location)
            {"sort_show", &tags.sort_show}}) {
     if (!text->empty()) track.more[key] = Utf8FromWide(*text);
   }
-  for (const auto& [key, number] : std::initializer_list<std::pair<const char*, long>>{
-           {"year", tags.year}, {"disc_number", tags.disc_number}, {"disc_count", tags.disc_count}}) {
+  for (const auto& [key, number] :
+       std::initializer_list<std::pair<const char*, long>>{{"year", tags.year},
+                                                           {"disc_number", tags.disc_number},
+                                                           {"disc_count", tags.disc_count}}) {
     if (number > 0) track.more[key] = number;
   }
   if (tags.compilation) track.more["compilation"] = true;

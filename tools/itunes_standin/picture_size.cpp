@@ -35,8 +35,8 @@ bool JpegSize(const std::string& head, long* width, long* height) {
     const auto marker = static_cast<uint8_t>(head[at + 1]);
     const size_t length = Big(head, at + 2, 2);
     if (length < 2) return false;
-    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                       marker != 0xCC;
+    const bool frame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame) {
       if (length < 7 || at + 9 > head.size()) return false;
       *height = static_cast<long>(Big(head, at + 5, 2));

@@ -40,8 +40,8 @@ struct SpecialPlaylist {
 };
 constexpr SpecialPlaylist kSpecialPlaylists[] = {
     {L"\u30df\u30e5\u30fc\u30b8\u30c3\u30af", L"Music", 6, 0, "5354414E44494E06"},  // ミュージック
-    {L"\u30e0\u30fc\u30d3\u30fc", L"Movies", 7, 1, "5354414E44494E07"},            // ムービー
-    {L"\u30c6\u30ec\u30d3\u756a\u7d44", L"TV Shows", 8, 3, "5354414E44494E08"},   // テレビ番組
+    {L"\u30e0\u30fc\u30d3\u30fc", L"Movies", 7, 1, "5354414E44494E07"},             // ムービー
+    {L"\u30c6\u30ec\u30d3\u756a\u7d44", L"TV Shows", 8, 3, "5354414E44494E08"},  // テレビ番組
     {L"Podcast", L"Podcasts", 3, -1, "5354414E44494E03"},
     {L"\u30aa\u30fc\u30c7\u30a3\u30aa\u30d6\u30c3\u30af", L"Audiobooks", 9, -1,
      "5354414E44494E09"},  // オーディオブック
@@ -178,12 +178,9 @@ struct PlaylistMembers {
   static constexpr DISPID kAddTrack = 4;
   static constexpr DISPID kSpecialKind = 6;
   static constexpr Member kMembers[] = {
-      {L"Name", kName, Access::kGet},
-      {L"Kind", kKind, Access::kGet},
-      {L"Tracks", kTracks, Access::kGet},
-      {L"AddTrack", kAddTrack, Access::kMethod, 1},
-      {L"Delete", 5, Access::kMethod},
-      {L"SpecialKind", kSpecialKind, Access::kGet},
+      {L"Name", kName, Access::kGet},     {L"Kind", kKind, Access::kGet},
+      {L"Tracks", kTracks, Access::kGet}, {L"AddTrack", kAddTrack, Access::kMethod, 1},
+      {L"Delete", 5, Access::kMethod},    {L"SpecialKind", kSpecialKind, Access::kGet},
   };
 };
 

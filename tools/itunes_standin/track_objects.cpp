@@ -215,8 +215,9 @@ class Track final : public DispatchObject {
         result->boolVal = BoolField(*track, field.key) ? VARIANT_TRUE : VARIANT_FALSE;
         break;
       case FieldType::kNumber:
-        ReturnLong(id == kFinish ? FinishOf(*track) : static_cast<long>(NumberField(*track, field.key)),
-                   result);
+        ReturnLong(
+            id == kFinish ? FinishOf(*track) : static_cast<long>(NumberField(*track, field.key)),
+            result);
         break;
       case FieldType::kReadOnly:
         if (std::string(field.key) == "location") {
@@ -251,8 +252,8 @@ class Track final : public DispatchObject {
         // A part to play lies within the track: Start up to Finish, Finish from Start up to the
         // track's length; audio has no video kind.
         if (id == kStart && number > FinishOf(*track)) return E_INVALIDARG;
-        if (id == kFinish && (number < NumberField(*track, "start") ||
-                              number > NumberField(*track, "duration"))) {
+        if (id == kFinish &&
+            (number < NumberField(*track, "start") || number > NumberField(*track, "duration"))) {
           return E_INVALIDARG;
         }
         if (id == kVideoKind && IsAudio(*track)) return E_INVALIDARG;
