@@ -72,8 +72,8 @@ for t in sorted(state["tracks"], key=lambda t: t["location"][-8:]):
 PY
 }
 chain_expect_lines "library" "$(details)" \
-'AB01.m4b name="Long Story" bookmark_time=754.0 remember_bookmark=true
-CP01.m4a name="Hit" artist="Various" played_count=4 skipped_count=1 exclude_from_shuffle=true volume_adjustment=50 compilation=true year=1999 disc_number=1 disc_count=2 track_number=3 track_count=12 bpm=120 composer="Kai" comment="best" grouping="summer" artwork=[{"width":320,"height":320}]
+'AB01.m4b name="Long Story" bookmark_time=754 remember_bookmark=true
+CP01.m4a name="Hit" artist="Various" played_count=4 skipped_count=1 exclude_from_shuffle=true volume_adjustment=50 compilation=true year=1999 disc_number=1 disc_count=2 track_number=3 track_count=12 bpm=120 composer="Kai" comment="best" grouping="summer" artwork=[{"width":320,"height":320,"format":"bmp"}]
 JP01.m4a name="夜明け" artist="山田" played_count=2 sort_name="よあけ" sort_artist="やまだ"
 MV01.m4v name="Big Film" video_kind=1
 OWN1.mp3 name="Own Title" artist="Own Artist" year=2001 artwork=[{"width":0,"height":0}]

@@ -40,6 +40,7 @@ Failure FailureFromEnvironment() {
   if (name == L"notracks") return Failure::kNoTracks;
   if (name == L"quit") return Failure::kQuit;
   if (name == L"hangcall") return Failure::kHangCall;
+  if (name == L"hangartwork") return Failure::kHangArtwork;
   return Failure::kNone;
 }
 

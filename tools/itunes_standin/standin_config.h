@@ -48,7 +48,8 @@
 //                               finishes without a track; quit: iTunes goes away when the add
 //                               is asked about (the call fails, the server cuts its clients off
 //                               and ends); hangcall: the first call after an add has finished
-//                               never returns (the server blocks for ever)
+//                               never returns (the server blocks for ever); hangartwork:
+//                               AddArtworkFromFile never returns, the picture file open
 #pragma once
 
 #include <windows.h>
@@ -66,7 +67,8 @@ enum class Failure {
   kNoStatus,
   kNoTracks,
   kQuit,
-  kHangCall
+  kHangCall,
+  kHangArtwork
 };
 
 // iTunes' language, as the names of the library and its special playlists show it.

@@ -289,6 +289,14 @@ class Track final : public DispatchObject {
     if (const HRESULT refused = Refusal(*track, L"Artwork", true); FAILED(refused)) return refused;
     Picture picture;
     if (!ReadPicture(path, &picture)) return E_FAIL;
+    if (Config().failure == Failure::kHangArtwork) {
+      // iTunes stuck with the picture file open, as it keeps it while it reads it.
+      const tunesafe::UniqueHandle open(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                                    nullptr));
+      LogEvent("hang", L"AddArtworkFromFile");
+      for (;;) Sleep(INFINITE);
+    }
     Json& artwork = (*track)["artwork"];
     if (!artwork.is_array()) artwork = Json::array();
     artwork.push_back(
