@@ -599,6 +599,19 @@ TEST_F(StandInTest, PersistentIdsFindTracksAgainAcrossStarts) {
   EXPECT_TRUE(tracks.Child(L"ItemByPersistentID", {high, low ^ 1}).IsNull());
   EXPECT_EQ(tracks.Child(L"ItemByName", {L"natsu"}).Text(L"Name"), L"Natsu");
   EXPECT_TRUE(tracks.Child(L"ItemByName", {L"Nats"}).IsNull());
+  // Only among the collection's own tracks.
+  const Object sakura = itunes.Child(L"LibraryPlaylist").Result(L"Search", {L"Sakura", 5});
+  EXPECT_TRUE(sakura.Child(L"ItemByPersistentID", {high, low}).IsNull());
+  itunes = Object();
+
+  // A hand-written id in lower case.
+  WriteState(R"({"tracks":[{"id":1,"name":"low","persistent_id":"00000000000000ab"}]})");
+  itunes = Start();
+  EXPECT_EQ(itunes.Child(L"LibraryPlaylist")
+                .Child(L"Tracks")
+                .Child(L"ItemByPersistentID", {0, 0xAB})
+                .Text(L"Name"),
+            L"low");
 }
 
 // A deleted track leaves the library and every playlist at once; its object then fails as

@@ -62,6 +62,9 @@ class Library {
   std::vector<long> TrackIds() const;
   long AddTrack(const AddedTrack& track);
   void DeleteTrack(long id);
+  // The track of the persistent id (16 hex digits as the state file keeps them); 0 when none
+  // is.
+  long TrackWithPersistentId(const std::string& persistent_id) const;
   // The track whose location is `path` (compared without regard to case); 0 when none is.
   long TrackAt(const std::wstring& path) const;
   // A track just added refuses changes until `milliseconds` have passed.
@@ -93,6 +96,7 @@ class Library {
 
   Json document_;
   std::unordered_map<long, size_t> track_positions_;
+  std::unordered_map<std::string, long> tracks_by_persistent_id_;
   std::unordered_set<std::string> persistent_ids_;
   std::unordered_map<long, unsigned long long> locked_until_;  // GetTickCount64 times
   std::unordered_set<std::string> falsely_deleted_playlists_;

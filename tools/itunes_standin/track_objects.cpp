@@ -3,8 +3,10 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -365,19 +367,28 @@ class TrackCollection final : public DispatchObject {
             FAILED(LongArgument(parameters, 1, &low))) {
           return DISP_E_TYPEMISMATCH;
         }
-        return ReturnFirst(
-            [&](const Json& track) {
-              long track_high = 0, track_low = 0;
-              return SplitPersistentId(TextFieldUtf8(track, "persistent_id"), &track_high,
-                                       &track_low) &&
-                     track_high == high && track_low == low;
-            },
-            result);
+        // Looked up as iTunes does, without walking the collection.
+        char text[17];
+        std::snprintf(text, sizeof text, "%08lX%08lX", static_cast<unsigned long>(high),
+                      static_cast<unsigned long>(low));
+        const long id = library_->TrackWithPersistentId(text);
+        if (id != 0 && Holds(id)) {
+          ReturnObject(NewTrack(library_, id), result);
+        } else {
+          ReturnNothing(result);
+        }
+        return S_OK;
       }
     }
   }
 
  private:
+  // Whether the collection lists the track.
+  bool Holds(long id) {
+    if (members_.empty()) members_.insert(ids_.begin(), ids_.end());
+    return members_.count(id) != 0;
+  }
+
   static constexpr DISPID kCount = 1;
   static constexpr DISPID kItem = 2;
   static constexpr DISPID kItemByName = 3;
@@ -404,6 +415,7 @@ class TrackCollection final : public DispatchObject {
 
   std::shared_ptr<Library> library_;
   std::vector<long> ids_;
+  std::unordered_set<long> members_;  // ids_, made at the first lookup by persistent id
 };
 
 }  // namespace
