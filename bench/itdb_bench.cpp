@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/bench_clock.h"
+#include "bench/generated_tracks.h"
 #include "itdb/itunes_db.h"
 #include "itdb/track_index.h"
 #include "platform/win32/handle.h"
@@ -25,46 +26,12 @@ const wchar_t kDatabase[] = L"Q:\\iPod_Control\\iTunes\\iTunesDB";
 const wchar_t kIndex[] = L"Q:\\iPod_Control\\iTunes\\track-index.bin";
 constexpr std::size_t kTracks = 40000;
 
-// A text of `length` characters drawn from `alphabet`, varied by `seed`.
-std::u16string Words(std::uint32_t seed, std::size_t length, const std::u16string& alphabet) {
-  std::u16string text;
-  for (std::size_t i = 0; i < length; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    text.push_back((seed >> 16) % 7 == 0 ? u' ' : alphabet[(seed >> 16) % alphabet.size()]);
-  }
-  return text;
-}
-
-std::u16string Name(std::size_t i) {
-  std::u16string name;
-  for (int k = 0; k < 4; ++k, i /= 26) name.push_back(static_cast<char16_t>(u'A' + i % 26));
-  return name;
-}
-
 itdb::Database MakeDatabase() {
-  const std::u16string kana = u"あいうえおかきくけこさしすせそたちつてとなにぬねの夢歌空花光音";
-  const std::u16string latin = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
   itdb::Database db;
   itdb::Playlist master{u"iPod", true, false, false, {}};
   itdb::Playlist favourites{u"お気に入り", false, false, false, {}};
   for (std::size_t i = 0; i < kTracks; ++i) {
-    const auto seed = static_cast<std::uint32_t>(i);
-    itdb::Track t;
-    t.id = static_cast<std::uint32_t>(100 + i);
-    t.persistent_id = 0x5BD430D100000000ull + i;
-    t.title = Words(seed, 24, i % 2 ? kana : latin) + u" (Remastered 2011)";
-    t.artist = Words(seed / 12, 16, i % 3 ? latin : kana);
-    t.album = Words(seed / 12 + 7, 28, i % 2 ? latin : kana);
-    t.album_artist = t.artist;
-    t.genre = i % 4 ? u"J-Pop" : u"Classical";
-    t.location = u":iPod_Control:Music:F" + std::u16string(1, u'0' + i % 5) +
-                 std::u16string(1, u'0' + i / 5 % 10) + u":" + Name(i) + u".m4a";
-    t.track_number = static_cast<std::uint32_t>(i % 12 + 1);
-    t.length_ms = 180000 + static_cast<std::uint32_t>(i);
-    t.size = 6000000 + static_cast<std::uint32_t>(i);
-    t.rating = static_cast<std::uint32_t>(i % 6 * 20);
-    t.play_count = static_cast<std::uint32_t>(i % 40);
-    t.last_played = 3400000000u + static_cast<std::uint32_t>(i);
+    const itdb::Track t = GeneratedTrack(i);
     db.tracks.push_back(t);
     master.track_ids.push_back(t.id);
     favourites.track_ids.push_back(t.id);

@@ -11,7 +11,10 @@
 #   itdb_read_ms_40k  itdb_lookup_us_40k
 #   standin_start_ms_5k standin_add_ms_5k standin_save_ms_5k standin_playlists_seconds_5k
 #   tool_overhead_ms_40k  tool_lookup_ms_40k  playlists_seconds_5k
-#   artwork_cover_us_320  artwork_bmp_us_320  artwork_ms_per_track  chain_ms_per_file
+#   artwork_cover_us_320  artwork_bmp_us_320  artwork_ms_per_track  artwork_file_cover_ms
+#   artwork_hostile_cover_ms  artwork_hostile_peak_mb  chain_ms_per_file
+#   export_xml_ms_40k  export_playlists_ms_40k  export_paths_ms_40k  export_record_ms_40k
+#   export_track_record_us
 # The *_paired figures pair each bare step with the real one, so load from other work on the
 # machine falls on both alike (see scan_bench.cpp and run_bench.cpp). core_peak_* is the scan
 # benchmark's own process; peak_private_mb_100k is the real Tunesafe.exe's peak private commit
@@ -24,6 +27,8 @@
 # tool_overhead_ms_40k is the real libinsert.exe's extra time per file with a 40,000-track
 # database on the device, playlists_seconds_5k its playlists call over 5,000 tracks, both
 # against the stand-in iTunes (see tool_bench.cpp).
+# export_* time the folder target's portable part on a 40,000-track iPod: the library file, the
+# playlist files, the names and the export record (see folder_bench.cpp).
 # Usage: bench/run.sh [build dir]   (default build/windows)
 # The device trees are made on drive Q: of the test prefix (TUNESAFE_CACHE picks the cache).
 set -euo pipefail
@@ -38,7 +43,8 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   (cd "$root" && cmake --preset windows -B "$build") >&2
 fi
 cmake --build "$build" --target scan_bench run_bench itdb_bench standin_bench Tunesafe \
-  import_standin tunesafe_probe tool_bench artwork_bench libinsert itunes_standin itdb_make -j2 >&2
+  import_standin tunesafe_probe tool_bench artwork_bench folder_bench libinsert itunes_standin \
+  itdb_make -j2 >&2
 
 say() { echo "bench $(date -u +%T): $*" >&2; }
 
@@ -87,6 +93,8 @@ say "libinsert.exe with and without a 40,000-track database; the playlists over 
 "$root/scripts/wine-run.sh" "$build/bench/tool_bench.exe"
 say "one cover read, decoded and made a bitmap"
 "$root/scripts/wine-run.sh" "$build/bench/artwork_bench.exe"
+say "the folder target's library file, playlists, names and record for 40,000 tracks"
+"$root/scripts/wine-run.sh" "$build/bench/folder_bench.exe"
 say "the whole chain on a 1,000-track device against the stand-in at iTunes' manners"
 "$root/bench/chain_bench.sh" "$build/ui/Tunesafe.exe" "$build/libinsert/libinsert.exe" \
   "$build/tools/probe/probe.exe" "$build/bench-artifacts/chain" \

@@ -141,9 +141,10 @@ void Lookups() {
     libinsert::FileInHand file;
     file.device = libinsert::DevicePath{L"Q:\\bench_db", WideFromUtf8(below)};
     itdb::Track track;
+    std::uint64_t database_id = 0;
     libinsert::Lookup found = libinsert::Lookup::kNoDatabase;
     times.push_back(tunesafe::bench::BestOf(
-        1, [&] { found = libinsert::FindDeviceTrack(file, store, &track); }));
+        1, [&] { found = libinsert::FindDeviceTrack(file, store, &track, &database_id); }));
     if (found != libinsert::Lookup::kFound || track.persistent_id != 0x1000000 + n) {
       std::fprintf(stderr, "tool_bench: track %u not found\n", n);
       std::exit(1);

@@ -46,6 +46,7 @@ void BackupRunner::RunBackup() {
   }
 
   error_mark_ = false;
+  tool_failures_ = 0;
   try {
     progress_.SetStatus(kStatusStarting);
     progress_.SetCounterColour(CounterKind::kMusic, kClBlue);
@@ -72,7 +73,11 @@ void BackupRunner::RunBackup() {
         EndStopped(message);
         return;
       }
-      if (!FileIsInLibrary(outcome.exit_code)) error_mark_ = true;
+      if (IsToolFailure(outcome.exit_code)) {
+        ++tool_failures_;
+      } else if (!FileIsInLibrary(outcome.exit_code)) {
+        error_mark_ = true;
+      }
 
       table_.SetHandedOver(row);
       const std::string kind = table_.Cell(kKindColumn, row);
@@ -121,6 +126,7 @@ bool BackupRunner::RunPlaylists() {
 // window for the playlists step alone, then one message for both.
 void BackupRunner::RestorePlaylistsOnly() {
   error_mark_ = false;
+  tool_failures_ = 0;
   try {
     progress_.SetStatus(kStatusPlaylists);
     progress_.SetRunFlag(1);
@@ -163,9 +169,33 @@ bool BackupRunner::FileIsInLibrary(std::uint32_t exit_code) {
   return exit_code == kToolExitAdded || exit_code == kToolExitHistoryPending;
 }
 
+// Every code the tool gives for an outcome; anything else (its own failure caught at its top,
+// an abort's 3, a crash's exception code) is the tool failing, never an outcome of the import.
+bool BackupRunner::IsToolFailure(std::uint32_t exit_code) {
+  switch (exit_code) {
+    case kToolExitAdded:
+    case kToolExitImportFailed:
+    case kToolExitNoSuchFile:
+    case kToolExitNoITunes:
+    case kToolExitCopySettingOff:
+    case kToolExitLostAfterAdd:
+    case kToolExitAddTimedOut:
+    case kToolExitHistoryPending:
+    case kToolExitRecordNotWritten:
+      return false;
+    default:
+      return true;
+  }
+}
+
 const char* BackupRunner::PlaylistsMessage(const ProcessOutcome& outcome) {
   if (!outcome.started) return kMessageNoTool;
+  if (IsToolFailure(outcome.exit_code)) return kMessagePlaylistsToolFailed;
   switch (outcome.exit_code) {
+    // The playlists are made, but a history is still pending: said, and the step runs again at
+    // the next start.
+    case kToolExitHistoryPending:
+      return kMessageHistoryPending;
     case kToolExitNoITunes:
       return kMessageNoITunes;
     case kToolExitLostAfterAdd:
@@ -205,9 +235,17 @@ bool BackupRunner::ScanRootIsFolder() {
   }
 }
 
+void BackupRunner::ReportToolFailures() {
+  if (tool_failures_ == 0) return;
+  alerts_.Beep();
+  alerts_.Message(kMessageToolFailedBefore + std::to_string(tool_failures_) +
+                  kMessageToolFailedAfter);
+}
+
 void BackupRunner::EndStopped(const char* message) {
   alerts_.Beep();
   alerts_.Message(message);
+  ReportToolFailures();
   if (error_mark_) {
     alerts_.Beep();
     alerts_.Message(kMessageUnreadable);
@@ -217,6 +255,7 @@ void BackupRunner::EndStopped(const char* message) {
 }
 
 void BackupRunner::End() {
+  ReportToolFailures();
   if (error_mark_) {
     alerts_.Beep();
     alerts_.Message(kMessageUnreadable);

@@ -36,6 +36,9 @@ class BackupRunner {
   // The message after the playlists step ended so, or nullptr when there is none to show.
   static const char* PlaylistsMessage(const ProcessOutcome& outcome);
   static bool FileIsInLibrary(std::uint32_t exit_code);
+  static bool IsToolFailure(std::uint32_t exit_code);
+  // The message naming how many files the tool failed on, when it failed on any.
+  void ReportToolFailures();
   bool ScanRootIsFolder();
   // The ends of a run: each reports a failed file first, then closes the progress window and
   // shows the main window again.
@@ -50,6 +53,8 @@ class BackupRunner {
   Alerts& alerts_;
   // Set when a file of this run may not have reached iTunes whole.
   bool error_mark_ = false;
+  // Files of this run on which the tool itself failed (see IsToolFailure): each row is done.
+  std::int32_t tool_failures_ = 0;
 };
 
 }  // namespace tunesafe

@@ -40,6 +40,16 @@ const char kMessageUnknownError[] = "原因が特定できないエラーが生�
 const char kMessageCopySettingOff[] =
     "iTunes の設定で「ライブラリへの追加時にファイルを [iTunes Music] "
     "フォルダにコピーする」にチェックを入れてから、もう一度お試しください。";
+const char kMessageToolFailedBefore[] = "libinsert.exe が ";
+const char kMessageToolFailedAfter[] =
+    " 個のファイルで異常終了しました。これらのファイルは iTunes に追加されていないことがあります。"
+    "iTunesでバックアップ結果をご確認下さい。";
+const char kMessagePlaylistsToolFailed[] =
+    "libinsert.exe がプレイリストの復元中に異常終了しました。"
+    "もう一度「PC(iTunes) へバックアップ開始」を押すと、プレイリストの復元をやり直します。";
+const char kMessageHistoryPending[] =
+    "iTunes が一部の曲の再生回数や評価の書き込みを受け付けませんでした。"
+    "もう一度「PC(iTunes) へバックアップ開始」を押すと、残りを書き込みます。";
 const char kMessageDeviceGone[] =
     "iPod が見つかりません。iPod をつなぎ直してから「更新」を押してください。";
 

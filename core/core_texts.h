@@ -39,5 +39,13 @@ extern const char kMessageUnreadable[];
 extern const char kMessageUnknownError[];
 extern const char kMessageCopySettingOff[];
 extern const char kMessageDeviceGone[];
+// The run's end after files on which the tool failed (ended with a code it does not give for an
+// outcome: an exception, an abort, a crash), around their number.
+extern const char kMessageToolFailedBefore[];
+extern const char kMessageToolFailedAfter[];
+// The playlists step failed so: it runs again at the next start.
+extern const char kMessagePlaylistsToolFailed[];
+// The playlists step ended with a history iTunes still refused: it runs again at the next start.
+extern const char kMessageHistoryPending[];
 
 }  // namespace tunesafe

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,16 +33,6 @@ constexpr std::array<Pattern, 12> kPatterns = {{
     {"mpg", CounterKind::kMovie},
     {"mov", CounterKind::kMovie},
 }};
-
-// One file found by the walk: the index of its folder in the walk's folder list, and the
-// name under which it is listed.
-struct FoundFile {
-  std::size_t folder;
-  std::string name;
-};
-
-// The files found, one bucket per pattern, each in walk order.
-using Buckets = std::array<std::vector<FoundFile>, kPatterns.size()>;
 
 struct ScanScope {
   bool music = false;
@@ -79,6 +70,64 @@ std::size_t FirstPattern(const DirEntry& entry, const ScanScope& scope) {
 // "._x.mp3" is the Mac resource-fork companion of x.mp3, not music.
 bool IsResourceFork(const DirEntry& entry) { return entry.long_name.compare(0, 2, "._") == 0; }
 
+// What one walk finds: the folders it listed, the media files in scope by pattern, and how many
+// folders and media files no name opens. The progress counters step as the files are found.
+class FoundMedia {
+ public:
+  FoundMedia(const ScanScope& scope, ProgressSink& progress) : scope_(scope), progress_(progress) {}
+
+  // The walk's folder list, which Visit's `folder` indexes.
+  std::vector<std::string>& Folders() { return folders_; }
+  // Folders and media files skipped because no name opens them.
+  std::int64_t Unnamed() const { return unnamed_; }
+
+  // One entry of the walk.
+  void Visit(std::size_t folder, const DirEntry& entry) {
+    if (entry.is_folder) {
+      if (IsUnnamed(entry) && !entry.is_reparse_point) ++unnamed_;
+      return;
+    }
+    if (IsResourceFork(entry)) return;
+    const std::size_t p = FirstPattern(entry, scope_);
+    if (p == kPatterns.size()) return;
+    if (IsUnnamed(entry)) {
+      ++unnamed_;
+      return;
+    }
+    // The first matching pattern takes the file, so it is listed once.
+    buckets_[p].push_back({folder, ReachableName(entry)});
+    progress_.StepCounter(kPatterns[p].kind, 1);
+    if (++found_ % 10 == 0) progress_.RefreshCounters();
+  }
+
+  // The rows: the files of each pattern in turn, each pattern's in walk order.
+  void AppendTo(MediaTable& table) const {
+    for (std::size_t p = 0; p < buckets_.size(); ++p) {
+      const char* kind = kPatterns[p].kind == CounterKind::kMusic ? kKindMusic : kKindMovie;
+      for (const FoundFile& file : buckets_[p])
+        table.AppendFile(folders_[file.folder] + file.name, kind);
+    }
+  }
+
+ private:
+  // One file found by the walk: the index of its folder in the walk's folder list, and the
+  // name under which it is listed.
+  struct FoundFile {
+    std::size_t folder;
+    std::string name;
+  };
+
+  // The files found, one bucket per pattern, each in walk order.
+  using Buckets = std::array<std::vector<FoundFile>, kPatterns.size()>;
+
+  const ScanScope scope_;
+  ProgressSink& progress_;
+  std::vector<std::string> folders_;
+  Buckets buckets_;
+  std::int64_t unnamed_ = 0;
+  std::int32_t found_ = 0;
+};
+
 }  // namespace
 
 MediaScanner::MediaScanner(DeviceLocator& locator, MediaTable& table, DirectoryLister& lister,
@@ -95,49 +144,13 @@ MediaScanner::MediaScanner(DeviceLocator& locator, MediaTable& table, DirectoryL
 void MediaScanner::ScanMedia() {
   if (!locator_.LocateDevice()) return;
   const ScanScope scope = ReadScope(fields_);
-
-  progress_.SetStatus(kScanningStatus);
-  progress_.ResetCounter(CounterKind::kMusic);
-  progress_.SetCounterColour(CounterKind::kMusic, kClRed);
-  progress_.ResetCounter(CounterKind::kMovie);
-  progress_.SetCounterColour(CounterKind::kMovie, kClRed);
-  progress_.Show();
-  progress_.Refresh();
-  table_.ClearTable();
-
-  std::vector<std::string> folders;
-  Buckets buckets;
-  const auto append_found = [&] {
-    for (std::size_t p = 0; p < buckets.size(); ++p) {
-      const char* kind = kPatterns[p].kind == CounterKind::kMusic ? kKindMusic : kKindMovie;
-      for (const FoundFile& file : buckets[p])
-        table_.AppendFile(folders[file.folder] + file.name, kind);
-    }
-  };
-
-  // Folders and media files skipped because no name opens them.
-  std::int64_t unnamed = 0;
+  BeginScan();
+  FoundMedia found(scope, progress_);
   try {
     if (scope.music || scope.movies) {
-      std::int32_t found = 0;
-      WalkFolders(lister_, code_page_, fields_.ScanRoot(), folders,
-                  [&](std::size_t folder, const DirEntry& entry) {
-                    if (entry.is_folder) {
-                      if (IsUnnamed(entry) && !entry.is_reparse_point) ++unnamed;
-                      return;
-                    }
-                    if (IsResourceFork(entry)) return;
-                    const std::size_t p = FirstPattern(entry, scope);
-                    if (p == kPatterns.size()) return;
-                    if (IsUnnamed(entry)) {
-                      ++unnamed;
-                      return;
-                    }
-                    // The first matching pattern takes the file, so it is listed once.
-                    buckets[p].push_back({folder, ReachableName(entry)});
-                    progress_.StepCounter(kPatterns[p].kind, 1);
-                    if (++found % 10 == 0) progress_.RefreshCounters();
-                  });
+      WalkFolders(
+          lister_, code_page_, fields_.ScanRoot(), found.Folders(),
+          [&found](std::size_t folder, const DirEntry& entry) { found.Visit(folder, entry); });
     }
   } catch (...) {
     // The rows found so far are kept and the error goes on to the exception display, but
@@ -146,11 +159,25 @@ void MediaScanner::ScanMedia() {
       ProgressSink& progress;
       ~CloseProgress() { progress.Close(); }
     } close_progress{progress_};
-    append_found();
+    found.AppendTo(table_);
     throw;
   }
+  found.AppendTo(table_);
+  EndScan(found.Unnamed());
+}
 
-  append_found();
+void MediaScanner::BeginScan() {
+  progress_.SetStatus(kScanningStatus);
+  progress_.ResetCounter(CounterKind::kMusic);
+  progress_.SetCounterColour(CounterKind::kMusic, kClRed);
+  progress_.ResetCounter(CounterKind::kMovie);
+  progress_.SetCounterColour(CounterKind::kMovie, kClRed);
+  progress_.Show();
+  progress_.Refresh();
+  table_.ClearTable();
+}
+
+void MediaScanner::EndScan(std::int64_t unnamed) {
   table_.SealTable();
   fields_.SetCountText(std::to_string(table_.RowCount()) + kFilesUnit);
   progress_.Close();

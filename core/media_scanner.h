@@ -1,6 +1,8 @@
 // The scan: locates the device, walks iPod_Control and fills the media table.
 #pragma once
 
+#include <cstdint>
+
 #include "core/core_texts.h"
 #include "core/device_locator.h"
 #include "core/media_table.h"
@@ -20,6 +22,13 @@ class MediaScanner {
   void ScanMedia();
 
  private:
+  // The progress window shown with the scan's status and both counters at zero in red; the
+  // table emptied.
+  void BeginScan();
+  // The table sealed, the count text and the start button set, the progress window closed;
+  // then the beep and message about `unnamed` entries, if there were any.
+  void EndScan(std::int64_t unnamed);
+
   DeviceLocator& locator_;
   MediaTable& table_;
   DirectoryLister& lister_;

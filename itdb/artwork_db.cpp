@@ -163,7 +163,9 @@ class Walker : public ChunkWalker {
       at += data.length;
     }
     if (!named) image->ithmb_name = "F" + std::to_string(image->format_id) + "_1.ithmb";
-    return true;
+    // Sides from the file that no picture has, or a stated size short of the rows, make none.
+    const std::uint64_t bytes = PictureBytes(*image);
+    return bytes != 0 && image->size >= bytes;
   }
 
   // ":F1060_1.ithmb" (or ":Thumbs:F1019_1.ithmb") as its last part, "F1060_1.ithmb".
@@ -253,17 +255,26 @@ const ArtworkItem* FindArtwork(const ArtworkDb& db, std::uint32_t mhii_link,
   return nullptr;
 }
 
+std::uint64_t PictureBytes(const ArtworkImage& image) {
+  const std::uint64_t width = image.width;
+  const std::uint64_t height = image.height;
+  const std::int64_t padding = std::max<std::int64_t>(image.horizontal_padding, 0);
+  if (width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
+      padding > kMaxPictureSide) {
+    return 0;
+  }
+  return (width + static_cast<std::uint64_t>(padding)) * height * 2;
+}
+
 bool DecodeRgb565(const std::uint8_t* ithmb, std::size_t ithmb_size, const ArtworkImage& image,
                   Picture* out) {
   *out = Picture{};
   if (ithmb == nullptr) ithmb_size = 0;
   const std::uint64_t width = image.width;
   const std::uint64_t height = image.height;
-  if (width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
-    return false;
-  }
-  const std::uint64_t stride = width + std::max<std::int64_t>(image.horizontal_padding, 0);
-  if (image.size < stride * height * 2) return false;
+  const std::uint64_t bytes = PictureBytes(image);
+  if (bytes == 0 || image.size < bytes) return false;
+  const std::uint64_t stride = bytes / 2 / height;
   if (image.offset > ithmb_size || image.size > ithmb_size - image.offset) return false;
 
   out->width = image.width;

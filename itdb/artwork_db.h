@@ -45,8 +45,9 @@ struct ArtworkDb {
   std::vector<ArtworkFormat> formats;
 };
 
-// Reads an ArtworkDB from `data`. Images whose file name is not a bare file name are left out;
-// an image without a name record takes the device's default "F<format>_1.ithmb".
+// Reads an ArtworkDB from `data`. Images whose file name is not a bare file name are left out,
+// and so are images that are no picture (see PictureBytes) or whose stated size is smaller than
+// their rows; an image without a name record takes the device's default "F<format>_1.ithmb".
 ReadResult ReadArtworkDb(const std::uint8_t* data, std::size_t size, ArtworkDb* db);
 
 // The image of `item` with the most pixels (the first of equal ones); null when it has none.
@@ -66,6 +67,13 @@ struct Picture {
 
 // The largest side a cover may have; anything larger is not one.
 constexpr std::uint32_t kMaxPictureSide = 1024;
+
+// The bytes the picture's stored rows take: (width + a positive horizontal padding) x height x 2
+// bytes a pixel; 0 when it is no picture (a side 0 or above kMaxPictureSide, a padding wider
+// than kMaxPictureSide). At most 2 x kMaxPictureSide x kMaxPictureSide x 2 bytes (4 MiB): a
+// reader checks the stated place and size against the ithmb file's length before it allocates
+// anything, then reads this much, never the size the file states.
+std::uint64_t PictureBytes(const ArtworkImage& image);
 
 // Decodes `image` from the bytes of its ithmb file: 16-bit little-endian pixels with 5 bits of
 // red, 6 of green and 5 of blue, rows of width + horizontal padding pixels. False, with `out`

@@ -17,7 +17,7 @@ enum class RecordType : std::uint32_t {
   kAlbum = 3,
   kArtist = 4,
   kGenre = 5,
-  kFileType = 6,
+  kFileType = 6,  // the kind iTunes gave the file: "MPEG audio file"
   kEqualizer = 7,
   kComment = 8,
   kCategory = 9,
@@ -101,13 +101,17 @@ constexpr std::uint32_t kGroupedPlaylists = 3;
 // A track "mhit".
 namespace mhit {
 constexpr Field kId{16, 4};
+constexpr Field kFileType{24, 4};  // "MP3 " as 0x4D503320; 0 on the oldest iPods
 constexpr Field kCompilation{30, 1};
 constexpr Field kRating{31, 1};
+constexpr Field kDateModified{32, 4};
 constexpr Field kSize{36, 4};
 constexpr Field kLengthMs{40, 4};
 constexpr Field kTrackNumber{44, 4};
 constexpr Field kTrackCount{48, 4};
 constexpr Field kYear{52, 4};
+constexpr Field kBitRate{56, 4};     // kbit/s
+constexpr Field kSampleRate{60, 4};  // Hz times 0x10000
 constexpr Field kVolume{64, 4};  // signed, -255 to 255
 constexpr Field kStartMs{68, 4};
 constexpr Field kStopMs{72, 4};
@@ -115,9 +119,12 @@ constexpr Field kPlayCount{80, 4};
 constexpr Field kLastPlayed{88, 4};
 constexpr Field kDiscNumber{92, 4};
 constexpr Field kDiscCount{96, 4};
+constexpr Field kDateAdded{104, 4};
 constexpr Field kBookmarkMs{108, 4};
 constexpr Field kPersistentId{112, 8};
+constexpr Field kUnchecked{120, 1};  // 0: checked in iTunes, 1: not
 constexpr Field kBpm{122, 2};
+constexpr Field kSampleRateFloat{136, 4};  // Hz as an IEEE single: rates above 65535 Hz too
 constexpr Field kSkipCount{156, 4};
 constexpr Field kLastSkipped{160, 4};
 constexpr Field kSkipWhenShuffling{165, 1};

@@ -15,6 +15,19 @@
 namespace itdb {
 namespace {
 
+// The sample rate in Hz: the single-precision copy where it holds a rate (it also holds those
+// above 65535 Hz, which the fixed-point field cannot), else the whole part of the fixed-point
+// field (Hz times 0x10000).
+std::uint32_t SampleRate(std::uint32_t fixed, std::uint32_t single_bits) {
+  float single = 0;
+  static_assert(sizeof single == sizeof single_bits);
+  std::memcpy(&single, &single_bits, sizeof single);
+  if (single >= 1.0f && single <= 10000000.0f) {
+    return static_cast<std::uint32_t>(single + 0.5f);
+  }
+  return fixed >> 16;
+}
+
 // The walk over one database: every read goes through the bounds it was given, and any
 // length that points outside ends the walk there with `damaged` set.
 class Walker : public ChunkWalker {
@@ -106,6 +119,17 @@ class Walker : public ChunkWalker {
     track.season = get32(mhit::kSeason);
     track.episode = get32(mhit::kEpisode);
     track.artwork_id = get32(mhit::kArtworkId);
+    track.date_added = TimeOrNever(get32(mhit::kDateAdded));
+    track.date_modified = TimeOrNever(get32(mhit::kDateModified));
+    track.bit_rate = get32(mhit::kBitRate);
+    track.sample_rate = SampleRate(get32(mhit::kSampleRate), get32(mhit::kSampleRateFloat));
+    track.unchecked = get(mhit::kUnchecked) != 0;
+    track.file_type = get32(mhit::kFileType);
+    track.synced_rating = track.rating;
+    track.synced_play_count = track.play_count;
+    track.synced_last_played = track.last_played;
+    track.synced_skip_count = track.skip_count;
+    track.synced_last_skipped = track.last_skipped;
     const std::size_t end = pos + record.length;
     for (std::size_t at = pos + n; at < end;) {
       Chunk string;
@@ -133,6 +157,8 @@ class Walker : public ChunkWalker {
         return &t->genre;
       case RecordType::kComment:
         return &t->comment;
+      case RecordType::kFileType:
+        return &t->kind;
       case RecordType::kComposer:
         return &t->composer;
       case RecordType::kGrouping:

@@ -32,6 +32,14 @@ struct Track {
   MacTime last_played = 0;
   std::uint32_t skip_count = 0;
   MacTime last_skipped = 0;
+  // The history as the database itself holds it: what the last sync wrote (after a sync with
+  // iTunes, the library's own counts), before "Play Counts" or "iTunesStats" added what the iPod
+  // did since. The fields above hold both together.
+  std::uint32_t synced_rating = 0;
+  std::uint32_t synced_play_count = 0;
+  MacTime synced_last_played = 0;
+  std::uint32_t synced_skip_count = 0;
+  MacTime synced_last_skipped = 0;
 
   // Every other value the iPod keeps: 0, false or empty where the record is too short for it
   // or does not carry it. Strings are kept as the device wrote them (see text_decode.h).
@@ -62,6 +70,14 @@ struct Track {
   std::uint32_t start_ms = 0;
   std::uint32_t stop_ms = 0;     // 0: to the end
   std::uint32_t artwork_id = 0;  // the ArtworkDB picture ("mhii" id) of the track; 0: none
+  // What iTunes' library file tells of the track besides.
+  MacTime date_added = 0;         // when the track came into iTunes' library; 0: not known
+  MacTime date_modified = 0;      // the file's last change as iTunes saw it; 0: not known
+  std::uint32_t bit_rate = 0;     // kbit/s (128, 320…); 0: not known
+  std::uint32_t sample_rate = 0;  // Hz (44100…); 0: not known
+  bool unchecked = false;         // its box unticked in iTunes (skipped when playing through)
+  std::uint32_t file_type = 0;    // four characters as one big-endian number: "MP3 " 0x4D503320
+  std::u16string kind;            // the kind iTunes named it with: "MPEG audio file"…
 
   // Where the track's record (its "mhit" with its string records) lies in an uncompressed
   // database file, so that a copy of its values can be checked against the file; 0 and 0 when

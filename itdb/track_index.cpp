@@ -23,7 +23,9 @@ namespace itdb {
 namespace {
 
 constexpr char kMagic[8] = {'T', 'S', 'F', 'T', 'I', 'D', 'X', '\0'};
-constexpr std::uint32_t kVersion = 2;
+// 4: the date added and modified, bit and sample rate, unchecked, file type and kind; the
+// database's own counts beside those the history files bring.
+constexpr std::uint32_t kVersion = 4;
 constexpr std::size_t kHeaderSize = 24;
 constexpr std::size_t kEntrySize = 16;
 constexpr std::uint32_t kMaxBucketBits = 20;
@@ -50,6 +52,11 @@ const Number kNumbers[] = {
     TSF_NUMBER(last_played),
     TSF_NUMBER(skip_count),
     TSF_NUMBER(last_skipped),
+    TSF_NUMBER(synced_rating),
+    TSF_NUMBER(synced_play_count),
+    TSF_NUMBER(synced_last_played),
+    TSF_NUMBER(synced_skip_count),
+    TSF_NUMBER(synced_last_skipped),
     TSF_NUMBER(media_type),
     TSF_NUMBER(season),
     TSF_NUMBER(episode),
@@ -67,6 +74,12 @@ const Number kNumbers[] = {
     TSF_NUMBER(stop_ms),
     TSF_NUMBER(artwork_id),
     TSF_NUMBER(record_length),
+    TSF_NUMBER(date_added),
+    TSF_NUMBER(date_modified),
+    TSF_NUMBER(bit_rate),
+    TSF_NUMBER(sample_rate),
+    TSF_NUMBER(unchecked),
+    TSF_NUMBER(file_type),
 };
 #undef TSF_NUMBER
 
@@ -76,7 +89,7 @@ std::u16string Track::*const kTexts[] = {
     &Track::composer,      &Track::comment,      &Track::grouping,
     &Track::show,          &Track::episode_id,   &Track::sort_title,
     &Track::sort_artist,   &Track::sort_album,   &Track::sort_album_artist,
-    &Track::sort_composer, &Track::sort_show,
+    &Track::sort_composer, &Track::sort_show,    &Track::kind,
 };
 
 constexpr std::size_t kNumberCount = sizeof kNumbers / sizeof kNumbers[0];

@@ -102,7 +102,7 @@ std::uint64_t Fnv(const void* data, size_t size, std::uint64_t hash = 0xcbf29ce4
 // The cache file: this header, then the index's bytes. The stamps say which database the
 // index was built from; the checksum tells a damaged index from one that lacks the file.
 struct IndexHeader {
-  char magic[8] = {'T', 'S', 'I', 'N', 'D', 'E', 'X', '3'};
+  char magic[8] = {'T', 'S', 'I', 'N', 'D', 'E', 'X', '4'};
   std::uint64_t database_size = 0;
   std::uint64_t database_time = 0;
   std::uint64_t counts_size = 0;  // all ones when there is no Play Counts file
@@ -112,6 +112,8 @@ struct IndexHeader {
   std::uint64_t database_sample = 0;
   std::uint64_t counts_sample = 0;  // of the whole history file: it is small
   std::uint64_t index_checksum = 0;
+  // The database's own 64-bit id: which iPod the history of its tracks comes from.
+  std::uint64_t database_id = 0;
 };
 
 // A hash of the first and the last 64 KB of the file: cheap even for a database of 60 MB.
@@ -214,7 +216,7 @@ bool RecordStillThere(const std::wstring& database, const itdb::Track& track,
 
 std::optional<Lookup> FindInCache(const std::wstring& cache, const IndexHeader& expected,
                                   const std::wstring& database, const std::u16string& below,
-                                  itdb::Track* track) {
+                                  itdb::Track* track, std::uint64_t* database_id) {
   const FileHandle file(CreateFileW(cache.c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -232,6 +234,7 @@ std::optional<Lookup> FindInCache(const std::wstring& cache, const IndexHeader& 
   if (itdb::FindTrack(source, below, track, &record_hash)) {
     // A database replaced by another of the same size and time: built again.
     if (!RecordStillThere(database, *track, record_hash)) return std::nullopt;
+    *database_id = stored.database_id;
     return Lookup::kFound;
   }
   // Not found: only a whole index says the file is not listed.
@@ -253,7 +256,8 @@ bool ReadDeviceDatabase(const std::wstring& root, const LocalStore& store,
   return true;
 }
 
-Lookup FindDeviceTrack(const FileInHand& file, const LocalStore& store, itdb::Track* track) {
+Lookup FindDeviceTrack(const FileInHand& file, const LocalStore& store, itdb::Track* track,
+                       std::uint64_t* database_id) {
   if (!file.device) return Lookup::kNoDatabase;
   const DatabaseFiles files = FilesOf(file.device->root);
   const std::optional<FileStamp> database_stamp = StampOf(files.database);
@@ -265,8 +269,8 @@ Lookup FindDeviceTrack(const FileInHand& file, const LocalStore& store, itdb::Tr
   const std::u16string below = Utf16(file.device->below_root);
   const std::wstring index_name = IndexName(file.device->root);
   if (store.Usable()) {
-    if (const std::optional<Lookup> cached =
-            FindInCache(store.PathOf(index_name), header, files.database, below, track)) {
+    if (const std::optional<Lookup> cached = FindInCache(
+            store.PathOf(index_name), header, files.database, below, track, database_id)) {
       return *cached;
     }
   }
@@ -276,6 +280,8 @@ Lookup FindDeviceTrack(const FileInHand& file, const LocalStore& store, itdb::Tr
   std::string bytes;
   if (!ReadFiles(files, store, &database, &bytes)) database = itdb::Database();
   const std::string index = itdb::BuildTrackIndex(database, &bytes);
+  header.database_id = database.id;
+  *database_id = database.id;
   if (store.Usable()) {
     header.index_checksum = Fnv(index.data(), index.size());
     std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);

@@ -25,7 +25,9 @@ enum class Lookup { kFound, kNotListed, kNoDatabase };
 // Finds the database's track of the file in hand by its path below its device's root. The
 // index of each device lives in the store (none when it is not Usable: the database is then
 // read each time), keyed by the database's and Play Counts' sizes and write times; a stale or
-// damaged index is built again and replaced atomically.
-Lookup FindDeviceTrack(const FileInHand& file, const LocalStore& store, itdb::Track* track);
+// damaged index is built again and replaced atomically. On kFound, `database_id` is the
+// database's own 64-bit id (which iPod the track's history comes from).
+Lookup FindDeviceTrack(const FileInHand& file, const LocalStore& store, itdb::Track* track,
+                       std::uint64_t* database_id);
 
 }  // namespace libinsert

@@ -53,6 +53,21 @@ bool LocalStore::Remove(const std::wstring& name) const {
          GetLastError() == ERROR_PATH_NOT_FOUND;
 }
 
+bool LocalStore::KeepAside(const std::wstring& name, const std::wstring& what) const {
+  if (!Usable()) return false;
+  const std::wstring path = PathOf(name);
+  for (int n = 1; n < 1000; ++n) {
+    const std::wstring aside = path + L".damaged-" + std::to_wstring(n);
+    if (MoveFileExW(path.c_str(), aside.c_str(), 0)) {
+      Log(path + L": " + what + L"; kept aside as " + aside);
+      return true;
+    }
+    if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  Log(path + L": " + what + L"; could not be kept aside");
+  return false;
+}
+
 void LocalStore::Log(const std::wstring& line) const {
   if (Usable()) AppendToFile(PathOf(L"libinsert.log"), Utf8(line) + "\r\n");
 }

@@ -32,6 +32,10 @@ class LocalStore {
   // True when the file is gone afterwards, also when it never was.
   bool Remove(const std::wstring& name) const;
 
+  // Moves a damaged file of the store aside, to "<name>.damaged-<n>" beside it, so that it is
+  // never overwritten unseen, and logs where it went and why (`what`). True when it was moved.
+  bool KeepAside(const std::wstring& name, const std::wstring& what) const;
+
   // Adds a line to the log: what the tool could not use of the iPod's files, for whoever looks
   // into a restore. A log that cannot be written is left.
   void Log(const std::wstring& line) const;

@@ -1,5 +1,7 @@
 #include "libinsert/record_key.h"
 
+#include <algorithm>
+
 #include "libinsert/device_path.h"
 #include "libinsert/wide_text.h"
 
@@ -25,6 +27,19 @@ std::wstring PathOfLocation(const std::u16string& location) {
 std::string KeyOfIpodTrack(const itdb::Track& track) {
   if (track.persistent_id != 0) return KeyOfPersistentId(track.persistent_id);
   return KeyOfLocation(PathOfLocation(track.location), track.size);
+}
+
+RecordKeys KeysOfIpodTrack(const itdb::Track& track, const std::string& also) {
+  RecordKeys keys{KeyOfIpodTrack(track)};
+  const std::string at_location = track.location.empty()
+                                      ? std::string()
+                                      : KeyOfLocation(PathOfLocation(track.location), track.size);
+  for (const std::string& key : {at_location, also}) {
+    if (!key.empty() && std::find(keys.begin(), keys.end(), key) == keys.end()) {
+      keys.push_back(key);
+    }
+  }
+  return keys;
 }
 
 }  // namespace libinsert

@@ -6,14 +6,14 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-seconds="${FUZZ_SECONDS:-40}"  # eight targets: about five and a half minutes in all
+seconds="${FUZZ_SECONDS:-40}"  # nine targets: about six minutes in all
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz >/dev/null
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 status=0
 for target in read_integer split_path split_arguments tool_command_line folder_walk settings_read \
-  itdb artwork; do
+  itdb artwork folder; do
   mkdir -p "$scratch/$target"
   log="$scratch/$target.log"
   if ! "build/fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \

@@ -16,8 +16,9 @@ std::uint64_t Fnv(const std::string& text) {
 }
 
 // An entry reads "<key>\n<iTunes persistent id, 16 hex digits>\n", then optionally
-// "adding <size>\n", "pending <step> <step>...\n" and
-// "restored <rating> <plays> <last played> <skips> <last skipped>\n".
+// "adding <size>\n", "pending <step> <step>...\n" and, per iPod,
+// "restored <iPod> <rating> <plays> <last played> <skips> <last skipped>\n" (an older tool's
+// line lacks the iPod).
 std::string EntryText(const std::string& key, const ImportEntry& entry) {
   std::string text = key + "\n" + Hex16(entry.itunes_id) + "\n";
   if (entry.adding_size) text += "adding " + std::to_string(*entry.adding_size) + "\n";
@@ -26,10 +27,10 @@ std::string EntryText(const std::string& key, const ImportEntry& entry) {
     for (const std::string& step : entry.pending) text += " " + step;
     text += "\n";
   }
-  if (const std::optional<RestoredHistory>& r = entry.restored) {
-    text += "restored " + std::to_string(r->rating) + " " + std::to_string(r->plays) + " " +
-            std::to_string(r->last_played) + " " + std::to_string(r->skips) + " " +
-            std::to_string(r->last_skipped) + "\n";
+  for (const auto& [ipod, r] : entry.restored) {
+    text += "restored " + (ipod.empty() ? std::string() : ipod + " ") + std::to_string(r.rating) +
+            " " + std::to_string(r.plays) + " " + std::to_string(r.last_played) + " " +
+            std::to_string(r.skips) + " " + std::to_string(r.last_skipped) + "\n";
   }
   return text;
 }
@@ -88,10 +89,12 @@ std::optional<ImportEntry> ParseEntry(const std::string& key, const std::string&
       entry.adding_size = std::stoull(words[1]);
     } else if (!words.empty() && words[0] == "pending") {
       entry.pending.assign(words.begin() + 1, words.end());
-    } else if (words.size() == 6 && words[0] == "restored") {
+    } else if ((words.size() == 6 || words.size() == 7) && words[0] == "restored") {
+      const size_t first = words.size() - 5;
+      const std::string ipod = words.size() == 7 ? words[1] : std::string();
       std::uint32_t values[5];
-      for (int v = 0; v < 5; ++v) {
-        const std::string& word = words[v + 1];
+      for (size_t v = 0; v < 5; ++v) {
+        const std::string& word = words[v + first];
         if (word.empty() || word.size() > 10 ||
             word.find_first_not_of("0123456789") != std::string::npos ||
             std::stoull(word) > 0xFFFFFFFFull) {
@@ -99,7 +102,7 @@ std::optional<ImportEntry> ParseEntry(const std::string& key, const std::string&
         }
         values[v] = static_cast<std::uint32_t>(std::stoull(word));
       }
-      entry.restored = RestoredHistory{values[0], values[1], values[2], values[3], values[4]};
+      entry.restored[ipod] = RestoredHistory{values[0], values[1], values[2], values[3], values[4]};
     } else {
       return std::nullopt;
     }
@@ -132,26 +135,73 @@ std::wstring ImportRecord::ClaimName(std::uint64_t itunes_id) const {
   return Sharded(L"claimed", Hex16(itunes_id));
 }
 
-std::optional<ImportEntry> ImportRecord::Find(const std::string& key) const {
-  const std::optional<std::string> text = store_.Read(EntryName(key));
+std::string IpodOfDatabase(std::uint64_t database_id) { return Hex16(database_id); }
+
+std::optional<ImportEntry> ImportRecord::FindOne(const std::string& key) const {
+  const std::wstring name = EntryName(key);
+  const std::optional<std::string> text = store_.Read(name);
   if (!text) return std::nullopt;
-  return ParseEntry(key, *text);
+  std::optional<ImportEntry> entry = ParseEntry(key, *text);
+  // Another key's entry of the same hash is left alone; this key's, damaged, is kept aside.
+  if (!entry && text->compare(0, key.size() + 1, key + "\n") == 0) {
+    store_.KeepAside(name, L"a damaged import record entry");
+  }
+  return entry;
 }
 
-bool ImportRecord::Store(const std::string& key, const ImportEntry& entry) const {
+std::optional<ImportEntry> ImportRecord::Find(const RecordKeys& keys) const {
+  std::optional<ImportEntry> first;
+  for (const std::string& key : keys) {
+    std::optional<ImportEntry> entry = FindOne(key);
+    held_[key] = entry ? std::optional<std::uint64_t>(entry->itunes_id) : std::nullopt;
+    if (entry && !first) first = std::move(entry);
+  }
+  return first;
+}
+
+bool ImportRecord::Store(const RecordKeys& keys, const ImportEntry& entry) const {
+  if (keys.empty()) return false;
   // The claim first: an entry is never there without the claim that keeps its track from
   // being taken for another iPod track.
-  if (entry.itunes_id != 0 && !store_.Write(ClaimName(entry.itunes_id), key + "\n")) {
-    return false;
+  if (entry.itunes_id != 0) {
+    const auto written = claims_written_.find(entry.itunes_id);
+    if (written == claims_written_.end() || written->second != keys.front()) {
+      if (!store_.Write(ClaimName(entry.itunes_id), keys.front() + "\n")) return false;
+      claims_written_[entry.itunes_id] = keys.front();
+    }
   }
-  return store_.Write(EntryName(key), EntryText(key, entry));
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const std::string& key = keys[i];
+    if (i > 0) {
+      // Another key is written once it names the track, and again only when that changes.
+      const auto held = held_.find(key);
+      if (entry.itunes_id == 0 ||
+          (held != held_.end() && held->second == std::optional<std::uint64_t>(entry.itunes_id))) {
+        continue;
+      }
+    }
+    if (!store_.Write(EntryName(key), EntryText(key, entry))) return false;
+    held_[key] = entry.itunes_id;
+  }
+  return true;
 }
 
-bool ImportRecord::Remove(const std::string& key) const { return store_.Remove(EntryName(key)); }
+bool ImportRecord::Remove(const RecordKeys& keys) const {
+  bool removed = true;
+  for (const std::string& key : keys) {
+    removed = store_.Remove(EntryName(key)) && removed;
+    held_[key] = std::nullopt;
+  }
+  return removed;
+}
 
-bool ImportRecord::ClaimedByOther(std::uint64_t itunes_id, const std::string& key) const {
+bool ImportRecord::ClaimedByOther(std::uint64_t itunes_id, const RecordKeys& keys) const {
   const std::optional<std::string> owner = store_.Read(ClaimName(itunes_id));
-  return owner && *owner != key + "\n";
+  if (!owner) return false;
+  for (const std::string& key : keys) {
+    if (*owner == key + "\n") return false;
+  }
+  return true;
 }
 
 }  // namespace libinsert

@@ -4,7 +4,16 @@
 // %LOCALAPPDATA%\Tunesafe\imported, written to a temporary name and renamed into place, so a
 // crash mid-write never touches another entry and leaves this one either whole or absent. An
 // entry that does not read back whole (damaged on disk) counts as absent: the track is then
-// looked for by its tags, never added blindly.
+// looked for by its tags, never added blindly; a damaged entry is kept aside under another name
+// and logged, never overwritten unseen.
+//
+// One file has more than one key (its persistent id, its location and size): the entry is
+// written under the first, and under each other once it names the iTunes track, so that
+// whichever of them the next backup can tell (a database read, or not; the file listed, or not
+// yet) finds the same import. The other keys are written again only when the track they name
+// changes (a file costs no more writes than with one key); the history and pending steps they
+// hold may lag: the first key's entry holds those, and a backup that finds the file by another
+// key alone has no database to use them with.
 //
 // Beside the entries, %LOCALAPPDATA%\Tunesafe\claimed holds one file per iTunes track that an
 // import recorded, naming the iPod track it belongs to: a track that any import took is never
@@ -12,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,7 +33,8 @@
 namespace libinsert {
 
 // The iPod's history as the tool last brought it into iTunes, so that a later backup of the
-// same iPod adds only what the iPod played since.
+// same iPod adds only what the iPod played since. Kept per iPod: two iPods that share
+// persistent ids (one restored from the other's backup) each add only their own new plays.
 struct RestoredHistory {
   std::uint32_t rating = 0;
   std::uint32_t plays = 0;
@@ -44,10 +55,20 @@ struct ImportEntry {
   std::optional<unsigned long long> adding_size;
   // The restore steps (history and tags) iTunes has not taken yet, by name.
   std::vector<std::string> pending;
-  // What of the iPod's history iTunes has; nothing for an entry of an older tool, or a track
-  // the tool found in the library and left as it was.
-  std::optional<RestoredHistory> restored;
+  // What of each iPod's history iTunes has, by the iPod (IpodOfDatabase); none for a track the
+  // tool found in the library and left as it was. An older tool's history is kept under "".
+  std::map<std::string, RestoredHistory> restored;
 };
+
+// An entry of the iTunes track `itunes_id`, with nothing pending and no history.
+inline ImportEntry EntryOfTrack(std::uint64_t itunes_id) {
+  ImportEntry entry;
+  entry.itunes_id = itunes_id;
+  return entry;
+}
+
+// The iPod a database belongs to, as the entries name it: its database's 64-bit id.
+std::string IpodOfDatabase(std::uint64_t database_id);
 
 class ImportRecord {
  public:
@@ -55,22 +76,29 @@ class ImportRecord {
   // fails.
   explicit ImportRecord(LocalStore store);
 
-  std::optional<ImportEntry> Find(const std::string& key) const;
-  // Writes the entry and, when it names an iTunes track, that track's claim. False when either
+  // The entry under the first of `keys` that has one (every key is read).
+  std::optional<ImportEntry> Find(const RecordKeys& keys) const;
+  // Writes the entry under the first key, and under every other that does not yet name its
+  // iTunes track, and, when it names one, that track's claim for the first key. False when any
   // could not be written.
-  bool Store(const std::string& key, const ImportEntry& entry) const;
-  // Takes the entry away (an add that was undone); true when none is left.
-  bool Remove(const std::string& key) const;
+  bool Store(const RecordKeys& keys, const ImportEntry& entry) const;
+  // Takes the entry away under every key (an add that was undone); true when none is left.
+  bool Remove(const RecordKeys& keys) const;
 
-  // True when an import recorded the iTunes track `itunes_id` for an iPod track other than
-  // `key`'s.
-  bool ClaimedByOther(std::uint64_t itunes_id, const std::string& key) const;
+  // True when an import recorded the iTunes track `itunes_id` for an iPod track other than the
+  // one of `keys`.
+  bool ClaimedByOther(std::uint64_t itunes_id, const RecordKeys& keys) const;
 
  private:
+  std::optional<ImportEntry> FindOne(const std::string& key) const;
   std::wstring EntryName(const std::string& key) const;
   std::wstring ClaimName(std::uint64_t itunes_id) const;
 
   LocalStore store_;
+  // The claims this record has written, so that the stores of one import write each once.
+  mutable std::map<std::uint64_t, std::string> claims_written_;
+  // The iTunes track each key read or written holds (0: an add in progress; none: no entry).
+  mutable std::map<std::string, std::optional<std::uint64_t>> held_;
 };
 
 }  // namespace libinsert

@@ -8,15 +8,16 @@
 
 #include "core/tool_exit_codes.h"
 #include "itdb/track_values.h"
-#include "libinsert/itunes/automation.h"
 #include "libinsert/device_database.h"
-#include "libinsert/itunes/dispatch.h"
 #include "libinsert/file_in_hand.h"
+#include "libinsert/itunes/automation.h"
+#include "libinsert/itunes/dispatch.h"
+#include "libinsert/itunes/history_update.h"
 #include "libinsert/itunes/import_record.h"
 #include "libinsert/itunes/itunes_session.h"
 #include "libinsert/itunes/library_tracks.h"
-#include "libinsert/local_store.h"
 #include "libinsert/itunes/restore_steps.h"
+#include "libinsert/local_store.h"
 #include "libinsert/wide_text.h"
 
 namespace libinsert {
@@ -27,15 +28,21 @@ using namespace tunesafe;
 // The file in hand and what the iPod's database says about it.
 struct FileToImport : FileInHand {
   std::optional<itdb::Track> ipod;  // the database's track of the file
-  std::string key;                  // its key in the import record
+  std::string ipod_name;            // the iPod its history comes from (IpodOfDatabase)
+  RecordKeys keys;                  // its keys in the import record
 };
 
 FileToImport Describe(FileInHand file, const LocalStore& store) {
   std::optional<itdb::Track> ipod;
   itdb::Track track;
-  if (FindDeviceTrack(file, store, &track) == Lookup::kFound) ipod = track;
-  std::string key = ipod ? KeyOfIpodTrack(*ipod) : file.location_key;
-  return FileToImport{std::move(file), std::move(ipod), std::move(key)};
+  std::uint64_t database_id = 0;
+  if (FindDeviceTrack(file, store, &track, &database_id) == Lookup::kFound) ipod = track;
+  // With or without the database, the file's location key is one of its keys: one file is one
+  // import whichever of them a backup can tell.
+  RecordKeys keys =
+      ipod ? KeysOfIpodTrack(*ipod, file.location_key) : RecordKeys{file.location_key};
+  return FileToImport{std::move(file), std::move(ipod), IpodOfDatabase(database_id),
+                      std::move(keys)};
 }
 
 // Before AddFile nothing was sent: a lost connection means iTunes could not be reached.
@@ -53,10 +60,11 @@ int ExitAfterAdd(const AutomationError& error) {
 class Importer {
  public:
   Importer(IDispatch* application, const SessionSignals& signals, const FileToImport& file,
-           const ImportRecord& record, const ImportTimings& timings)
+           const LocalStore& store, const ImportRecord& record, const ImportTimings& timings)
       : application_(application),
         signals_(signals),
         file_(file),
+        store_(store),
         record_(record),
         timings_(timings) {}
 
@@ -67,14 +75,21 @@ class Importer {
       library = GetObject(application_, L"LibraryPlaylist");
       if (!library) return kToolExitNoITunes;
       signals_.reached();
-      entry = record_.Find(file_.key);
-      // An earlier import's track, still in the library: only what it left pending is done.
+      entry = record_.Find(file_.keys);
+      // After a sync with this library the iPod's track carries the library track's persistent
+      // id: it is that track, whatever the record says, and its counts include the library's.
+      if (file_.ipod && file_.ipod->persistent_id != 0) {
+        if (Object track = TrackById(library.Get(), file_.ipod->persistent_id)) {
+          const PersistentId id = file_.ipod->persistent_id;
+          ImportEntry synced = entry && entry->itunes_id == id ? *entry : EntryOfTrack(id);
+          synced.adding_size.reset();
+          return BringUpToDate(track.Get(), synced, TrackOrigin::kSynced);
+        }
+      }
+      // An earlier import's track, still in the library.
       if (entry && entry->itunes_id != 0) {
         if (Object track = TrackById(library.Get(), entry->itunes_id)) {
-          if (!entry->pending.empty() || !file_.ipod) {
-            return Complete(track.Get(), entry->itunes_id, entry->pending);
-          }
-          return BringUpToDate(track.Get(), *entry);
+          return BringUpToDate(track.Get(), *entry, TrackOrigin::kImported);
         }
       }
       // An earlier try handed the file over and lost sight of the add: iTunes finished it, or
@@ -85,7 +100,7 @@ class Importer {
         lost.names.push_back(file_.base_name);
         lost.size = *entry->adding_size;
         if (file_.ipod) lost.duration_ms = static_cast<long>(file_.ipod->length_ms);
-        if (Object track = FindLostAdd(application_, library.Get(), lost, record_, file_.key)) {
+        if (Object track = FindLostAdd(application_, library.Get(), lost, record_, file_.keys)) {
           const PersistentId id = PersistentIdOf(application_, track.Get());
           return Complete(track.Get(), id, AllRestoreSteps());
         }
@@ -93,10 +108,8 @@ class Importer {
       // The user's own track of the same song, added before: recorded, and left as it is.
       if (file_.ipod && !file_.ipod->title.empty()) {
         if (const std::optional<PersistentId> same =
-                FindSameTrack(application_, library.Get(), *file_.ipod, record_, file_.key)) {
-          return Store(ImportEntry{*same, std::nullopt, {}, std::nullopt})
-                     ? kToolExitAdded
-                     : kToolExitRecordNotWritten;
+                FindSameTrack(application_, library.Get(), *file_.ipod, record_, file_.keys)) {
+          return Store(EntryOfTrack(*same)) ? kToolExitAdded : kToolExitRecordNotWritten;
         }
       }
     } catch (const AutomationError& error) {
@@ -106,7 +119,7 @@ class Importer {
   }
 
  private:
-  bool Store(const ImportEntry& entry) const { return record_.Store(file_.key, entry); }
+  bool Store(const ImportEntry& entry) const { return record_.Store(file_.keys, entry); }
 
   // The file goes to iTunes. The record says so first, so that whatever happens to this try,
   // the next one looks for what iTunes added before it adds the file again.
@@ -117,7 +130,7 @@ class Importer {
     } catch (const AutomationError& error) {
       return ExitBeforeAdd(error);
     }
-    if (!Store(ImportEntry{0, file_.size, {}, std::nullopt})) return kToolExitRecordNotWritten;
+    if (!Store(ImportEntry{0, file_.size, {}, {}})) return kToolExitRecordNotWritten;
     signals_.add_sent();
     Object track;
     const int added = AddAndWait(library, &track);
@@ -131,11 +144,10 @@ class Importer {
       // it into its own folder.
       if (PlaysInPlace(file_, GetText(track.Get(), L"Location"))) {
         if (!created) {
-          return Store(ImportEntry{id, std::nullopt, {}, std::nullopt}) ? kToolExitAdded
-                                                                        : kToolExitRecordNotWritten;
+          return Store(EntryOfTrack(id)) ? kToolExitAdded : kToolExitRecordNotWritten;
         }
         CallVoid(track.Get(), L"Delete");
-        record_.Remove(file_.key);
+        record_.Remove(file_.keys);
         return kToolExitCopySettingOff;
       }
       return Complete(track.Get(), id, AllRestoreSteps());
@@ -173,64 +185,45 @@ class Importer {
   // The file's track is `id`: recorded with `steps` pending, then each step set; what iTunes
   // still refuses stays pending in the record.
   int Complete(IDispatch* track, PersistentId id, std::vector<std::string> steps) {
-    if (!file_.ipod) steps.clear();  // the database knows nothing more of the file
-    if (!Store(ImportEntry{id, std::nullopt, steps, std::nullopt}))
-      return kToolExitRecordNotWritten;
-    if (steps.empty()) return kToolExitAdded;
-    std::vector<std::string> pending;
+    ImportEntry entry = EntryOfTrack(id);
+    entry.pending = std::move(steps);
+    return RunPending(track, std::move(entry));
+  }
+
+  // `entry`'s pending steps, each set on `track` (the record first says they are pending);
+  // what iTunes still refuses stays pending. The iPod's history now is recorded as restored.
+  int RunPending(IDispatch* track, ImportEntry entry) {
+    if (!Store(entry)) return kToolExitRecordNotWritten;
+    // Without the database nothing more is known of the file: its steps stay pending for a
+    // backup (or the playlists step) that reads it.
+    if (entry.pending.empty() || !file_.ipod) return kToolExitAdded;
     try {
-      const RestoreSource source{&*file_.ipod, file_.name, file_.device->root, {}};
-      pending = RunRestoreSteps(track, source, steps,
-                                std::chrono::steady_clock::now() + timings_.lock_wait);
+      RestoreSource source{&*file_.ipod, file_.name, file_.device->root, {}};
+      source.log = &store_;
+      entry.pending = RunRestoreSteps(track, source, entry.pending,
+                                      std::chrono::steady_clock::now() + timings_.lock_wait);
     } catch (const AutomationError& error) {
       return ExitAfterAdd(error);  // the record keeps every step pending
     }
-    if (!Store(ImportEntry{id, std::nullopt, pending, HistoryOf(*file_.ipod)})) {
-      return kToolExitRecordNotWritten;
+    entry.restored[file_.ipod_name] = HistoryOf(*file_.ipod);
+    if (!Store(entry)) return kToolExitRecordNotWritten;
+    return entry.pending.empty() ? kToolExitAdded : kToolExitHistoryPending;
+  }
+
+  // A later backup: the history the iPod made since is brought up to date first, then what an
+  // earlier import left pending is set (so a pending step never hides new plays).
+  int BringUpToDate(IDispatch* track, const ImportEntry& entry, TrackOrigin origin) {
+    if (!file_.ipod) return kToolExitAdded;
+    ImportEntry updated;
+    try {
+      updated = BringHistoryUpToDate(track, entry, file_.ipod_name, *file_.ipod, origin);
+    } catch (const AutomationError& error) {
+      return ExitAfterAdd(error);
     }
-    return pending.empty() ? kToolExitAdded : kToolExitHistoryPending;
-  }
-
-  // A later backup of the iPod: what it played, skipped and rated since the history came into
-  // iTunes is added to what iTunes has now, so that the plays the user made in iTunes meanwhile
-  // stay and no play is counted twice. An entry without the history it brought (a track of the
-  // user's, found and left as it was) takes the iPod's history now as where to count from.
-  int BringUpToDate(IDispatch* track, const ImportEntry& entry) {
-    const RestoredHistory now = HistoryOf(*file_.ipod);
-    if (entry.restored) {
-      const RestoredHistory& before = *entry.restored;
-      try {
-        AddCount(track, L"PlayedCount", before.plays, now.plays);
-        AddCount(track, L"SkippedCount", before.skips, now.skips);
-        TakeLaterDate(track, L"PlayedDate", before.last_played, now.last_played);
-        TakeLaterDate(track, L"SkippedDate", before.last_skipped, now.last_skipped);
-        if (now.rating != before.rating && now.rating != 0) {
-          PutLong(track, L"Rating", static_cast<long>(std::min(now.rating, itdb::kMaxRating)));
-        }
-      } catch (const AutomationError& error) {
-        return ExitAfterAdd(error);
-      }
-    } else if (entry.itunes_id == 0) {
-      return kToolExitAdded;
+    if (updated.pending.empty()) {
+      return Store(updated) ? kToolExitAdded : kToolExitRecordNotWritten;
     }
-    ImportEntry updated = entry;
-    updated.restored = now;
-    return Store(updated) ? kToolExitAdded : kToolExitRecordNotWritten;
-  }
-
-  static void AddCount(IDispatch* track, const wchar_t* name, std::uint32_t before,
-                       std::uint32_t now) {
-    if (now <= before) return;
-    const unsigned long long sum =
-        static_cast<unsigned long long>(GetLong(track, name)) + (now - before);
-    PutLong(track, name, static_cast<long>(std::min<unsigned long long>(sum, LONG_MAX)));
-  }
-
-  static void TakeLaterDate(IDispatch* track, const wchar_t* name, itdb::MacTime before,
-                            itdb::MacTime now) {
-    if (itdb::TimeOrNever(now) == 0 || now <= before) return;
-    const double date = itdb::OleDateFromMacTime(now);
-    if (date > GetDate(track, name)) PutDate(track, name, date);
+    return RunPending(track, std::move(updated));
   }
 
   static long LibraryTrackCount(IDispatch* library) {
@@ -242,6 +235,7 @@ class Importer {
   IDispatch* application_;
   const SessionSignals& signals_;
   const FileToImport& file_;
+  const LocalStore& store_;
   const ImportRecord& record_;
   const ImportTimings& timings_;
 };
@@ -265,8 +259,8 @@ int ImportFile(const std::string& path, const ImportTimings& timings) {
   // Copies: a thread given up on may outlive this call.
   return RunWithITunes(
       timings.connect_limit, work_limit,
-      [file, record, timings](IDispatch* application, const SessionSignals& signals) {
-        return Importer(application, signals, file, record, timings).Run();
+      [file, store, record, timings](IDispatch* application, const SessionSignals& signals) {
+        return Importer(application, signals, file, store, record, timings).Run();
       });
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/tool_exit_codes.h"
 #include "libinsert/itunes/dispatch.h"
+#include "libinsert/tool_guard.h"
 #include "platform/win32/com_owners.h"
 
 namespace libinsert {
@@ -83,15 +84,19 @@ tunesafe::ComPtr<IDispatch> ConnectToITunes(std::chrono::steady_clock::time_poin
 int RunWithITunes(std::chrono::milliseconds connect_limit, std::chrono::milliseconds work_limit,
                   std::function<int(IDispatch* application, const SessionSignals& signals)> work) {
   auto progress = std::make_shared<Progress>();
+  // Whatever the work throws ends it as the tool's failure: an exception that left the thread
+  // would end the process with the C runtime's code.
   std::thread worker([progress, connect_limit, work = std::move(work)] {
-    const auto give_up = std::chrono::steady_clock::now() + connect_limit;
-    const tunesafe::ComApartment apartment(COINIT_APARTMENTTHREADED);
-    if (!apartment) return progress->Finish(kToolExitNoITunes);
-    const tunesafe::ComPtr<IDispatch> application = ConnectToITunes(give_up);
-    if (!application) return progress->Finish(kToolExitNoITunes);
-    const SessionSignals signals{[&progress] { progress->MarkReached(); },
-                                 [&progress] { progress->MarkAddSent(); }};
-    progress->Finish(work(application.Get(), signals));
+    progress->Finish(RunGuarded([&progress, connect_limit, &work] {
+      const auto give_up = std::chrono::steady_clock::now() + connect_limit;
+      const tunesafe::ComApartment apartment(COINIT_APARTMENTTHREADED);
+      if (!apartment) return static_cast<int>(kToolExitNoITunes);
+      const tunesafe::ComPtr<IDispatch> application = ConnectToITunes(give_up);
+      if (!application) return static_cast<int>(kToolExitNoITunes);
+      const SessionSignals signals{[&progress] { progress->MarkReached(); },
+                                   [&progress] { progress->MarkAddSent(); }};
+      return work(application.Get(), signals);
+    }));
   });
   if (!progress->WaitReached(connect_limit) || !progress->WaitFinished(work_limit)) {
     worker.detach();

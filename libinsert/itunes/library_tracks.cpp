@@ -16,7 +16,7 @@ Object SearchSongNames(IDispatch* library_playlist, const std::wstring& text) {
 }
 
 bool IsLostAdd(IDispatch* application, IDispatch* candidate, const LostAdd& lost,
-               const ImportRecord& record, const std::string& key) {
+               const ImportRecord& record, const RecordKeys& keys) {
   if (TrackSize(candidate) != lost.size) return false;
   if (lost.duration_ms != 0) {
     const long seconds = GetLong(candidate, L"Duration");
@@ -24,7 +24,7 @@ bool IsLostAdd(IDispatch* application, IDispatch* candidate, const LostAdd& lost
       return false;
     }
   }
-  return !record.ClaimedByOther(PersistentIdOf(application, candidate), key);
+  return !record.ClaimedByOther(PersistentIdOf(application, candidate), keys);
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ std::wstring SearchText(const std::wstring& text) {
 
 std::optional<PersistentId> FindSameTrack(IDispatch* application, IDispatch* library_playlist,
                                           const itdb::Track& track, const ImportRecord& record,
-                                          const std::string& key) {
+                                          const RecordKeys& keys) {
   const TrackIdentity wanted = IdentityOfIpodTrack(track);
   const Object found = SearchSongNames(library_playlist, wanted.name);
   if (!found) return std::nullopt;  // nothing matches
@@ -89,13 +89,13 @@ std::optional<PersistentId> FindSameTrack(IDispatch* application, IDispatch* lib
     if (!candidate || !SameTrack(IdentityOfTrack(candidate.Get()), wanted)) continue;
     // A track that an import took for another iPod track is that track's, however alike.
     const PersistentId id = PersistentIdOf(application, candidate.Get());
-    if (!record.ClaimedByOther(id, key)) return id;
+    if (!record.ClaimedByOther(id, keys)) return id;
   }
   return std::nullopt;
 }
 
 Object FindLostAdd(IDispatch* application, IDispatch* library_playlist, const LostAdd& lost,
-                   const ImportRecord& record, const std::string& key) {
+                   const ImportRecord& record, const RecordKeys& keys) {
   for (const std::wstring& name : lost.names) {
     if (name.empty()) continue;
     const Object found = SearchSongNames(library_playlist, name);
@@ -104,7 +104,7 @@ Object FindLostAdd(IDispatch* application, IDispatch* library_playlist, const Lo
     for (long i = 1; i <= count; ++i) {
       Object candidate = ItemAt(found.Get(), i);
       if (candidate && GetText(candidate.Get(), L"Name") == name &&
-          IsLostAdd(application, candidate.Get(), lost, record, key)) {
+          IsLostAdd(application, candidate.Get(), lost, record, keys)) {
         return candidate;
       }
     }
@@ -115,7 +115,7 @@ Object FindLostAdd(IDispatch* application, IDispatch* library_playlist, const Lo
   if (!tracks) return Object();
   for (long i = GetLong(tracks.Get(), L"Count"); i >= 1; --i) {
     Object candidate = ItemAt(tracks.Get(), i);
-    if (candidate && IsLostAdd(application, candidate.Get(), lost, record, key)) return candidate;
+    if (candidate && IsLostAdd(application, candidate.Get(), lost, record, keys)) return candidate;
   }
   return Object();
 }

@@ -36,11 +36,12 @@ constexpr size_t kMostSearchCharacters = 255;
 std::wstring SearchText(const std::wstring& text);
 
 // A library track with the same identity as the iPod's `track`, found through the library
-// playlist's Search by song name, that no import recorded for another iPod track than `key`'s;
-// its persistent id, or nothing. Every candidate is looked at, however many share the title.
+// playlist's Search by song name, that no import recorded for another iPod track than the one of
+// `keys`; its persistent id, or nothing. Every candidate is looked at, however many share the
+// title.
 std::optional<PersistentId> FindSameTrack(IDispatch* application, IDispatch* library_playlist,
                                           const itdb::Track& track, const ImportRecord& record,
-                                          const std::string& key);
+                                          const RecordKeys& keys);
 
 // What an add that the tool lost sight of left: a track that no import recorded for another
 // iPod track, whose size is still the file's `size` (its tags not yet written), whose duration
@@ -52,6 +53,6 @@ struct LostAdd {
   long duration_ms = 0;  // 0: not known
 };
 Object FindLostAdd(IDispatch* application, IDispatch* library_playlist, const LostAdd& lost,
-                   const ImportRecord& record, const std::string& key);
+                   const ImportRecord& record, const RecordKeys& keys);
 
 }  // namespace libinsert

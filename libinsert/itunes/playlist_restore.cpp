@@ -10,16 +10,17 @@
 #include <vector>
 
 #include "core/tool_exit_codes.h"
-#include "libinsert/itunes/automation.h"
 #include "libinsert/device_database.h"
 #include "libinsert/device_path.h"
+#include "libinsert/itunes/automation.h"
 #include "libinsert/itunes/dispatch.h"
+#include "libinsert/itunes/history_update.h"
 #include "libinsert/itunes/import_record.h"
 #include "libinsert/itunes/itunes_session.h"
 #include "libinsert/itunes/library_tracks.h"
-#include "libinsert/local_store.h"
 #include "libinsert/itunes/playlist_record.h"
 #include "libinsert/itunes/restore_steps.h"
+#include "libinsert/local_store.h"
 #include "libinsert/wide_text.h"
 
 namespace libinsert {
@@ -42,8 +43,9 @@ constexpr wchar_t kUntitledPlaylist[] =
 
 // An iPod playlist to bring back, with its entries in the iPod's order.
 struct IpodPlaylist {
-  std::wstring name;   // as iTunes shows it: the iPod's, or iTunes' name for none
-  std::string source;  // which playlist of the iPod it is, in the playlist record
+  std::wstring name;                // as iTunes shows it: the iPod's, or iTunes' name for none
+  std::string source;               // which playlist of the iPod it is, in the playlist record
+  std::uint64_t persistent_id = 0;  // the database's 64-bit id of the playlist; 0: none
   std::vector<const itdb::Track*> entries;
 };
 
@@ -89,6 +91,7 @@ std::vector<IpodPlaylist> PlaylistsToRestore(const itdb::Database& database) {
     wanted.name = playlist.name.empty() ? kUntitledPlaylist : Wide(playlist.name);
     // Two iPod playlists of one name are two records.
     const int earlier = seen[playlist.name]++;
+    wanted.persistent_id = playlist.persistent_id;
     wanted.source = playlist.persistent_id != 0
                         ? "id " + Hex16(playlist.persistent_id)
                         : "name " + CodeUnits(playlist.name) + " " + std::to_string(earlier);
@@ -122,11 +125,16 @@ class LibraryIndex {
   IDispatch* Track(PersistentId id) const { return tracks_.at(id).Get(); }
   bool Holds(PersistentId id) const { return tracks_.count(id) != 0; }
 
-  // The library track of the iPod's `track`: the one the import record names, if it is still
-  // there, else one of the same identity that no import took for another iPod track.
+  // The library track of the iPod's `track`: the library track of its persistent id (after a
+  // sync with this library, the iPod's track is that track); else the one the import record
+  // names, if it is still there; else one of the same identity that no import took for another
+  // iPod track.
   std::optional<PersistentId> Find(const itdb::Track& track, const ImportRecord& record) const {
-    const std::string key = KeyOfIpodTrack(track);
-    const std::optional<ImportEntry> entry = record.Find(key);
+    if (track.persistent_id != 0 && tracks_.count(track.persistent_id) != 0) {
+      return track.persistent_id;
+    }
+    const RecordKeys keys = KeysOfIpodTrack(track);
+    const std::optional<ImportEntry> entry = record.Find(keys);
     if (entry && entry->itunes_id != 0 && tracks_.count(entry->itunes_id) != 0) {
       return entry->itunes_id;
     }
@@ -134,7 +142,7 @@ class LibraryIndex {
     const TrackIdentity wanted = IdentityOfIpodTrack(track);
     const auto range = by_identity_.equal_range(IdentityText(wanted));
     for (auto it = range.first; it != range.second; ++it) {
-      if (SameTrack(it->second.first, wanted) && !record.ClaimedByOther(it->second.second, key)) {
+      if (SameTrack(it->second.first, wanted) && !record.ClaimedByOther(it->second.second, keys)) {
         return it->second.second;
       }
     }
@@ -219,52 +227,125 @@ std::vector<PersistentId> MissingEntries(const std::vector<PersistentId>& wanted
   return missing;
 }
 
+// The user playlist named exactly `name` that no record names: the playlist a run made and was
+// stopped before it could record it.
+Object UnrecordedPlaylistNamed(IDispatch* application, IDispatch* source, const std::wstring& name,
+                               const PlaylistRecord& made) {
+  const Object playlists_now = PlaylistsOf(source);
+  IDispatch* const playlists = playlists_now.Get();
+  const long count = GetLong(playlists, L"Count");
+  for (long i = 1; i <= count; ++i) {
+    Object playlist = ItemAt(playlists, i);
+    if (playlist && GetLong(playlist.Get(), L"Kind") == kUserPlaylist &&
+        GetText(playlist.Get(), L"Name") == name &&
+        !made.Names(PersistentIdOf(application, playlist.Get()))) {
+      return playlist;
+    }
+  }
+  return Object();
+}
+
+// After the record of the playlists made was found damaged: an unrecorded user playlist named
+// as the tool names the iPod's (its name, or "<name> (<the iPod's name>...") that holds exactly
+// the iPod's entries, in order. It is the one made before, or one no one could tell from it.
+Object SameUnrecordedPlaylist(IDispatch* application, IDispatch* source, const IpodIdentity& ipod,
+                              const IpodPlaylist& wanted, const std::vector<PersistentId>& entries,
+                              const PlaylistRecord& made) {
+  const std::wstring clash = wanted.name + L" (" + ipod.name;
+  const Object playlists_now = PlaylistsOf(source);
+  IDispatch* const playlists = playlists_now.Get();
+  const long count = GetLong(playlists, L"Count");
+  for (long i = 1; i <= count; ++i) {
+    Object playlist = ItemAt(playlists, i);
+    if (!playlist || GetLong(playlist.Get(), L"Kind") != kUserPlaylist) continue;
+    const std::wstring name = GetText(playlist.Get(), L"Name");
+    if ((name == wanted.name || name.compare(0, clash.size(), clash) == 0) &&
+        !made.Names(PersistentIdOf(application, playlist.Get())) &&
+        EntriesOf(application, playlist.Get()) == entries) {
+      return playlist;
+    }
+  }
+  return Object();
+}
+
+void AddMissing(IDispatch* application, const LibraryIndex& index, IDispatch* playlist,
+                const std::vector<PersistentId>& entries) {
+  for (const PersistentId id : MissingEntries(entries, EntriesOf(application, playlist))) {
+    CallWithObject(playlist, L"AddTrack", index.Track(id));
+  }
+}
+
 // A playlist this tool made from the iPod's before is brought up to date in place: iTunes has no
-// call to insert or reorder, so what is missing is added at its end and nothing is removed. A
-// playlist it never made (or one the user deleted) is made anew.
+// call to insert or reorder, so what is missing is added at its end and nothing is removed. So
+// is the library's own playlist that a sync put on the iPod (the iPod's playlist id is its
+// persistent id). A playlist it never made (or one the user deleted) is made anew: recorded as
+// being made under the name it gets before it is created, so that a run stopped between the two
+// finds it by that name and never makes it twice.
 void RestoreOne(IDispatch* application, const LibraryIndex& index, IDispatch* source,
                 const IpodIdentity& ipod, const IpodPlaylist& wanted,
                 const std::vector<PersistentId>& entries, PlaylistRecord* made) {
-  if (const std::optional<MadePlaylist> earlier = made->Find(ipod.key, wanted.source)) {
-    if (const Object playlist = PlaylistById(application, source, earlier->persistent_id)) {
-      for (const PersistentId id :
-           MissingEntries(entries, EntriesOf(application, playlist.Get()))) {
-        CallWithObject(playlist.Get(), L"AddTrack", index.Track(id));
-      }
+  if (wanted.persistent_id != 0) {
+    if (const Object synced = PlaylistById(application, source, wanted.persistent_id)) {
+      AddMissing(application, index, synced.Get(), entries);
       return;
     }
   }
-  const std::wstring name = FreeName(source, wanted.name, ipod.name);
-  const Object created = CallWithText(application, L"CreatePlaylist", name);
-  if (!created) throw AutomationError(E_FAIL);
+  const std::optional<MadePlaylist> earlier = made->Find(ipod.key, wanted.source);
+  if (earlier && !earlier->being_made) {
+    if (const Object playlist = PlaylistById(application, source, earlier->persistent_id)) {
+      AddMissing(application, index, playlist.Get(), entries);
+      return;
+    }
+  }
+  Object playlist;
+  std::wstring name;
+  if (earlier && earlier->being_made) {
+    name = earlier->name;
+    playlist = UnrecordedPlaylistNamed(application, source, name, *made);
+  } else if (!earlier && made->WasDamaged()) {
+    playlist = SameUnrecordedPlaylist(application, source, ipod, wanted, entries, *made);
+    if (playlist) name = GetText(playlist.Get(), L"Name");
+  }
+  if (!playlist) {
+    name = FreeName(source, wanted.name, ipod.name);
+    if (!made->Store(ipod.key, wanted.source, MadePlaylist{name, 0, true})) {
+      throw RecordNotWritten();
+    }
+    playlist = CallWithText(application, L"CreatePlaylist", name);
+    if (!playlist) throw AutomationError(E_FAIL);
+  }
   if (!made->Store(ipod.key, wanted.source,
-                   MadePlaylist{name, PersistentIdOf(application, created.Get())})) {
+                   MadePlaylist{name, PersistentIdOf(application, playlist.Get()), false})) {
     throw RecordNotWritten();
   }
-  for (const PersistentId id : entries) CallWithObject(created.Get(), L"AddTrack", index.Track(id));
+  AddMissing(application, index, playlist.Get(), entries);
 }
 
 // Sets what earlier imports of the iPod's tracks left pending (iTunes kept the new tracks
-// locked); true when nothing is left pending.
+// locked), each after bringing the track's history up to date (a pending step never hides new
+// plays); true when nothing is left pending.
 bool CompletePending(const itdb::Database& database, const std::wstring& root,
-                     const LibraryIndex& index, const ImportRecord& record) {
+                     const LibraryIndex& index, const ImportRecord& record,
+                     const LocalStore& store) {
   bool complete = true;
   const auto give_up = std::chrono::steady_clock::now() + kPendingLockWait;
+  const std::string ipod_name = IpodOfDatabase(database.id);
   for (const itdb::Track& track : database.tracks) {
-    const std::string key = KeyOfIpodTrack(track);
-    const std::optional<ImportEntry> entry = record.Find(key);
+    const RecordKeys keys = KeysOfIpodTrack(track);
+    const std::optional<ImportEntry> entry = record.Find(keys);
     if (!entry || entry->itunes_id == 0 || entry->pending.empty() ||
         !index.Holds(entry->itunes_id)) {
       continue;
     }
-    const RestoreSource source{&track, FileName(PathOfLocation(track.location)), root, {}};
-    const std::vector<std::string> pending =
-        RunRestoreSteps(index.Track(entry->itunes_id), source, entry->pending, give_up);
-    if (!record.Store(key,
-                      ImportEntry{entry->itunes_id, std::nullopt, pending, HistoryOf(track)})) {
-      throw RecordNotWritten();
-    }
-    complete = complete && pending.empty();
+    IDispatch* const library_track = index.Track(entry->itunes_id);
+    ImportEntry updated =
+        BringHistoryUpToDate(library_track, *entry, ipod_name, track, TrackOrigin::kImported);
+    if (!record.Store(keys, updated)) throw RecordNotWritten();
+    RestoreSource source{&track, FileName(PathOfLocation(track.location)), root, {}};
+    source.log = &store;
+    updated.pending = RunRestoreSteps(library_track, source, updated.pending, give_up);
+    if (!record.Store(keys, updated)) throw RecordNotWritten();
+    complete = complete && updated.pending.empty();
   }
   return complete;
 }
@@ -280,7 +361,7 @@ int Restore(IDispatch* application, const SessionSignals& signals, const itdb::D
     if (!library_tracks) return kToolExitImportFailed;
     const ImportRecord record(store);
     const LibraryIndex index(application, library_tracks.Get());
-    const bool history_complete = CompletePending(database, root, index, record);
+    const bool history_complete = CompletePending(database, root, index, record, store);
     const Object source = GetObject(application, L"LibrarySource");
     if (!source) return kToolExitImportFailed;
     PlaylistRecord made(store);

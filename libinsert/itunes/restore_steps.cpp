@@ -219,7 +219,7 @@ const std::vector<Step>& Steps() {
       {"artwork",
        [](IDispatch* track, const RestoreSource& source) {
          // The device's cover first: most tracks of most iPods have none to give.
-         if (!source.cover) source.cover = CoverOf(source.device_root, *source.ipod);
+         if (!source.cover) source.cover = CoverOf(source.device_root, *source.ipod, source.log);
          if (source.cover->empty()) return;
          const Object artwork = GetObject(track, L"Artwork");
          if (artwork && GetLong(artwork.Get(), L"Count") > 0) return;  // the file's own stands

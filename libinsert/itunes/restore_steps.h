@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "itdb/itunes_db.h"
+#include "libinsert/local_store.h"
 
 namespace libinsert {
 
@@ -32,6 +33,8 @@ struct RestoreSource {
   std::wstring device_root;           // "E:": where its Artwork folder is
   // The cover as an image file's bytes, once made (empty: none); kept between tries.
   mutable std::optional<std::string> cover;
+  // Where a cover left out as damaged is logged; none: not logged.
+  const LocalStore* log = nullptr;
 };
 
 // The names of every step, in the order they are set.

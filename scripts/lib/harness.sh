@@ -381,6 +381,20 @@ e2e_standard_device() {
   printf 'text' >"$TUNESAFE_DRIVES/q/iPod_Control/Music/F00/notes.txt"
 }
 
+# e2e_start_ready standard|empty [ARG...]: the opening most scenarios share, after their suite's
+# init: a fresh program folder, the standard device on Q: (standard) or no device on any drive
+# (empty), and the program started with the ARGs, its first activation done and its window idle.
+e2e_start_ready() {
+  e2e_program_folder
+  case ${1-} in
+    standard) e2e_standard_device ;;
+    empty) e2e_empty_drives ;;
+    *) e2e_fail "e2e_start_ready: standard or empty, not '${1-}'" ;;
+  esac
+  e2e_start "${@:2}"
+  e2e_wait_ready
+}
+
 # The stand-in's log line for one device file: hidden start, the path quoted whole.
 e2e_tool_line() {
   local path=${1//\//\\}

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The tool is ended in the middle of a slow add. iTunes finishes the add on its own; the run goes
-# on and ends with the unreadable-data message. After 更新 the next run hands the file over
+# on and ends with the message that the tool failed on one file (ended from outside, it gives
+# no code of its own). After 更新 the next run hands the file over
 # again: the tool finds the track iTunes added for it and completes its history, never adding
 # a second copy.
 source "$(dirname "$0")/chain_lib.sh"
@@ -28,7 +29,7 @@ e2e_click_main "${E2E_START_BUTTON[@]}"
 e2e_wait_for "first file asked of iTunes" chain_standin_has AddFile
 e2e_probe end-tools 1
 e2e_expect "tools ended" "${PROBE[ended]-0}" 1
-e2e_expect_dialog "$CHAIN_UNREADABLE"
+e2e_expect_dialog "$(program_text kMessageToolFailedBefore)1$(program_text kMessageToolFailedAfter)"
 e2e_wait_for "end of the first run" e2e_runs_above 0
 e2e_expect_rest_after_run
 # iTunes went on with the add after the tool had gone: the track is there, without history.

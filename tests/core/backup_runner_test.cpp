@@ -39,6 +39,13 @@ const std::string kUnknownError = Message(kMessageUnknownError);
 const std::string kCopySettingOff = Message(kMessageCopySettingOff);
 const std::string kDeviceGone = Message(kMessageDeviceGone);
 const std::string kRestoringPlaylists = Status(kStatusPlaylists);
+const std::string kPlaylistsToolFailed = Message(kMessagePlaylistsToolFailed);
+const std::string kHistoryPending = Message(kMessageHistoryPending);
+// The end of a run after the tool failed on `files` files.
+std::string ToolFailed(int files) {
+  return Message(
+      (kMessageToolFailedBefore + std::to_string(files) + kMessageToolFailedAfter).c_str());
+}
 
 const char kScanRoot[] = "E:\\iPod_Control";
 const std::string kProbe = std::string("DirectoryExists ") + kScanRoot;
@@ -280,7 +287,7 @@ struct RowCase {
   bool device_present;  // whether the scan root is still a folder
   bool probed;          // whether the run looked for the scan root
   std::string stop;     // the message that stops the run and keeps the row; "" goes on
-  bool error_message;   // the unreadable-data message at the end
+  std::string end;      // the message at the end of a run that went on; "" for none
 };
 
 class RowEndTest : public BackupRunnerTest, public ::testing::WithParamInterface<RowCase> {};
@@ -317,7 +324,7 @@ TEST_P(RowEndTest, KeepsOrFinishesTheRowAndReportsIt) {
   AppendRow(expected, 4, "movie");
   AppendRow(expected, 5, "movie");
   Append(expected, {kRestoringPlaylists, kPlaylists});
-  if (c.error_message) Append(expected, {"Beep", kUnreadable});
+  if (!c.end.empty()) Append(expected, {"Beep", c.end});
   Append(expected, {"Beep", "Close", "SetVisible 1"});
   EXPECT_EQ(log_, expected);
   EXPECT_EQ(table_.HandedOver(), 5);
@@ -328,22 +335,26 @@ TEST_P(RowEndTest, KeepsOrFinishesTheRowAndReportsIt) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RowEndTest,
     ::testing::Values(
-        RowCase{"Added", ToolRun{true, kToolExitAdded}, true, false, "", false},
-        RowCase{"ImportFailed", ToolRun{true, kToolExitImportFailed}, true, false, "", true},
-        RowCase{"OneFileMissing", ToolRun{true, kToolExitNoSuchFile}, true, true, "", true},
-        RowCase{"DeviceGone", ToolRun{true, kToolExitNoSuchFile}, false, true, kDeviceGone, false},
-        RowCase{"NoITunes", ToolRun{true, kToolExitNoITunes}, true, false, kNoITunes, false},
+        RowCase{"Added", ToolRun{true, kToolExitAdded}, true, false, "", ""},
+        RowCase{"ImportFailed", ToolRun{true, kToolExitImportFailed}, true, false, "", kUnreadable},
+        RowCase{"OneFileMissing", ToolRun{true, kToolExitNoSuchFile}, true, true, "", kUnreadable},
+        RowCase{"DeviceGone", ToolRun{true, kToolExitNoSuchFile}, false, true, kDeviceGone, ""},
+        RowCase{"NoITunes", ToolRun{true, kToolExitNoITunes}, true, false, kNoITunes, ""},
         RowCase{"CopySettingOff", ToolRun{true, kToolExitCopySettingOff}, true, false,
-                kCopySettingOff, false},
+                kCopySettingOff, ""},
         RowCase{"LostAfterAdd", ToolRun{true, kToolExitLostAfterAdd}, true, false, kLostDuringAdd,
-                false},
+                ""},
         RowCase{"RecordNotWritten", ToolRun{true, kToolExitRecordNotWritten}, true, false,
-                kRecordNotWritten, false},
-        RowCase{"AddTimedOut", ToolRun{true, kToolExitAddTimedOut}, true, false, "", true},
-        RowCase{"HistoryPending", ToolRun{true, kToolExitHistoryPending}, true, false, "", false},
-        RowCase{"Crashed", ToolRun{true, 0xC0000005u}, true, false, "", true},
-        RowCase{"WaitFailed", ToolRun{true, 0, true}, true, false, "", true},
-        RowCase{"ToolMissing", ToolRun{false}, true, false, kNoTool, false}),
+                kRecordNotWritten, ""},
+        RowCase{"AddTimedOut", ToolRun{true, kToolExitAddTimedOut}, true, false, "", kUnreadable},
+        RowCase{"HistoryPending", ToolRun{true, kToolExitHistoryPending}, true, false, "", ""},
+        // The tool's own failure, however it shows: the row is done and the end counts it.
+        RowCase{"ToolFailed", ToolRun{true, kToolExitToolFailed}, true, false, "", ToolFailed(1)},
+        RowCase{"Aborted", ToolRun{true, 3}, true, false, "", ToolFailed(1)},
+        RowCase{"ExitOne", ToolRun{true, 1}, true, false, "", ToolFailed(1)},
+        RowCase{"Crashed", ToolRun{true, 0xC0000005u}, true, false, "", ToolFailed(1)},
+        RowCase{"WaitFailed", ToolRun{true, 0, true}, true, false, "", kUnreadable},
+        RowCase{"ToolMissing", ToolRun{false}, true, false, kNoTool, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BackupRunnerTest, ADriveThatCannotBeProbedCountsAsGone) {
@@ -417,8 +428,8 @@ TEST_P(PlaylistsEndTest, EndsTheRunWithTheRowsDone) {
   log_.clear();
   runner_.RunBackup();
   const ToolRun& call = GetParam().call;
-  const bool restored = call.started && (call.exit_code == kToolExitAdded ||
-                                         call.exit_code == kToolExitHistoryPending);
+  // A history still pending is not "restored": the step runs again.
+  const bool restored = call.started && call.exit_code == kToolExitAdded;
   CallLog next = {"Beep", kAllDone};
   if (!restored) {
     next = {kRestoringPlaylists, "SetRunFlag 1", "Show",  "SetVisible 0", kPlaylists, "Close",
@@ -437,7 +448,12 @@ INSTANTIATE_TEST_SUITE_P(
         PlaylistsCase{"Failed", ToolRun{true, kToolExitImportFailed}, kUnreadableEnd},
         PlaylistsCase{"NoDatabase", ToolRun{true, kToolExitNoSuchFile}, kUnreadableEnd},
         PlaylistsCase{"TimedOut", ToolRun{true, kToolExitAddTimedOut}, kUnreadableEnd},
-        PlaylistsCase{"Crashed", ToolRun{true, 0xC0000005u}, kUnreadableEnd},
+        PlaylistsCase{"Crashed",
+                      ToolRun{true, 0xC0000005u},
+                      {"Beep", kPlaylistsToolFailed, "Beep", "Close", "SetVisible 1"}},
+        PlaylistsCase{"Aborted",
+                      ToolRun{true, 3},
+                      {"Beep", kPlaylistsToolFailed, "Beep", "Close", "SetVisible 1"}},
         PlaylistsCase{"WaitFailed", ToolRun{true, 0, true}, kUnreadableEnd},
         PlaylistsCase{"NoITunes", ToolRun{true, kToolExitNoITunes}, kNoITunesEnd},
         PlaylistsCase{"LostAfterAdd",
@@ -448,7 +464,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"Beep", kRecordNotWritten, "Beep", "Close", "SetVisible 1"}},
         PlaylistsCase{"HistoryPending",
                       ToolRun{true, kToolExitHistoryPending},
-                      {"Beep", "Close", "SetVisible 1"}},
+                      {"Beep", kHistoryPending, "Beep", "Close", "SetVisible 1"}},
         PlaylistsCase{
             "ToolMissing", ToolRun{false}, {"Beep", kNoTool, "Beep", "Close", "SetVisible 1"}},
         PlaylistsCase{"Cancelled",
@@ -465,6 +481,28 @@ TEST_F(BackupRunnerTest, TheiTunesMessageOfThePlaylistsCallComesBeforeAFailedFil
   runner_.RunBackup();
   EXPECT_EQ(log_, RunFrom(1, {kRestoringPlaylists, kPlaylists, "Beep", kNoITunes, "Beep",
                               kUnreadable, "Beep", "Close", "SetVisible 1"}));
+}
+
+// Files the tool failed on are counted over the run and named once at its end, before the
+// unreadable-data message of a file iTunes refused; a stopped run names them too.
+TEST_F(BackupRunnerTest, FilesTheToolFailedOnAreCountedAndNamedAtTheEnd) {
+  launcher_.runs[1].exit_code = 3;
+  launcher_.runs[2].exit_code = kToolExitImportFailed;
+  launcher_.runs[4].exit_code = kToolExitToolFailed;
+  runner_.RunBackup();
+  EXPECT_EQ(log_, RunFrom(1, {kRestoringPlaylists, kPlaylists, "Beep", ToolFailed(2), "Beep",
+                              kUnreadable, "Beep", "Close", "SetVisible 1"}));
+  EXPECT_EQ(table_.HandedOver(), 5);
+
+  Scan({"m", "m", "m", "v", "v"});
+  launcher_.runs[7].exit_code = 0xC0000409u;  // calls are counted over the launcher's life
+  launcher_.runs[8].exit_code = kToolExitNoITunes;
+  runner_.RunBackup();
+  CallLog expected = Opening(3, 2);
+  AppendRow(expected, 1, "music");
+  Append(expected, {Tool(2), "Beep", kNoITunes, "Beep", ToolFailed(1), "Close", "SetVisible 1"});
+  EXPECT_EQ(log_, expected);
+  EXPECT_EQ(table_.HandedOver(), 1);
 }
 
 TEST_F(BackupRunnerTest, AnErrorOutsideTheToolStepsEndsTheRun) {

@@ -81,6 +81,27 @@ const TextBytes kCoreTexts[] = {
      "69 50 6f 64 20 82 aa 8c a9 82 c2 82 a9 82 e8 82 dc 82 b9 82 f1 81 42 69 50 6f 64 20 "
      "82 f0 82 c2 82 c8 82 ac 92 bc 82 b5 82 c4 82 a9 82 e7 81 75 8d 58 90 56 81 76 82 f0 "
      "89 9f 82 b5 82 c4 82 ad 82 be 82 b3 82 a2 81 42"},
+    {"kMessageToolFailedBefore", kMessageToolFailedBefore,
+     "6c 69 62 69 6e 73 65 72 74 2e 65 78 65 20 82 aa 20"},
+    {"kMessageToolFailedAfter", kMessageToolFailedAfter,
+     "20 8c c2 82 cc 83 74 83 40 83 43 83 8b 82 c5 88 d9 8f ed 8f 49 97 b9 82 b5 82 dc 82 "
+     "b5 82 bd 81 42 82 b1 82 ea 82 e7 82 cc 83 74 83 40 83 43 83 8b 82 cd 20 69 54 75 6e "
+     "65 73 20 82 c9 92 c7 89 c1 82 b3 82 ea 82 c4 82 a2 82 c8 82 a2 82 b1 82 c6 82 aa 82 "
+     "a0 82 e8 82 dc 82 b7 81 42 69 54 75 6e 65 73 82 c5 83 6f 83 62 83 4e 83 41 83 62 83 "
+     "76 8c 8b 89 ca 82 f0 82 b2 8a 6d 94 46 89 ba 82 b3 82 a2 81 42"},
+    {"kMessagePlaylistsToolFailed", kMessagePlaylistsToolFailed,
+     "6c 69 62 69 6e 73 65 72 74 2e 65 78 65 20 82 aa 83 76 83 8c 83 43 83 8a 83 58 83 67 "
+     "82 cc 95 9c 8c b3 92 86 82 c9 88 d9 8f ed 8f 49 97 b9 82 b5 82 dc 82 b5 82 bd 81 42 "
+     "82 e0 82 a4 88 ea 93 78 81 75 50 43 28 69 54 75 6e 65 73 29 20 82 d6 83 6f 83 62 83 "
+     "4e 83 41 83 62 83 76 8a 4a 8e 6e 81 76 82 f0 89 9f 82 b7 82 c6 81 41 83 76 83 8c 83 "
+     "43 83 8a 83 58 83 67 82 cc 95 9c 8c b3 82 f0 82 e2 82 e8 92 bc 82 b5 82 dc 82 b7 81 "
+     "42"},
+    {"kMessageHistoryPending", kMessageHistoryPending,
+     "69 54 75 6e 65 73 20 82 aa 88 ea 95 94 82 cc 8b c8 82 cc 8d c4 90 b6 89 f1 90 94 82 "
+     "e2 95 5d 89 bf 82 cc 8f 91 82 ab 8d 9e 82 dd 82 f0 8e f3 82 af 95 74 82 af 82 dc 82 "
+     "b9 82 f1 82 c5 82 b5 82 bd 81 42 82 e0 82 a4 88 ea 93 78 81 75 50 43 28 69 54 75 6e "
+     "65 73 29 20 82 d6 83 6f 83 62 83 4e 83 41 83 62 83 76 8a 4a 8e 6e 81 76 82 f0 89 9f "
+     "82 b7 82 c6 81 41 8e 63 82 e8 82 f0 8f 91 82 ab 8d 9e 82 dd 82 dc 82 b7 81 42"},
 };
 
 TEST(CoreTextsTest, EveryTextHasItsShiftJisBytes) {

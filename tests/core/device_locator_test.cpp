@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/core_texts.h"
 #include "tools/fakes/fake_filesystem.h"
 #include "tools/fakes/fakes.h"
 
@@ -16,10 +17,8 @@ using testing::FakeDriveSystem;
 using testing::FakeMainFields;
 using PathKind = FakeDriveSystem::PathKind;
 
-// Byte for byte: "ドライブ E:" and "接続されていません".
-const char kDriveE[] = "\x83\x68\x83\x89\x83\x43\x83\x75\x20\x45\x3a";
-const char kNotConnectedBytes[] =
-    "\x90\xda\x91\xb1\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1";
+// "ドライブ E:", from the core's texts (core_texts_test pins their bytes).
+const std::string kDriveE = std::string(kDriveTextPrefix) + "E:";
 
 class DeviceLocatorTest : public ::testing::Test {
  protected:
@@ -47,7 +46,7 @@ TEST_F(DeviceLocatorTest, FirstDriveWithTheMarkerFolderWinsAndTheNextIsNotProbed
       "SetDriveText ",
       "DriveItems",
       "DirectoryExists E:\\iPod_Control",
-      std::string("SetDriveText ") + kDriveE,
+      "SetDriveText " + kDriveE,
       "SetScanRoot E:\\iPod_Control",
       "RepaintNow",
   };
@@ -78,9 +77,7 @@ TEST_F(DeviceLocatorTest, DrivesThatAreNotTheDeviceAreSkipped) {
     c.arrange(drives);
 
     EXPECT_TRUE(DeviceLocator(drives, fields, alerts).LocateDevice());
-    EXPECT_EQ(fields.drive_text,
-              "\x83h\x83\x89\x83"
-              "C\x83u F:");
+    EXPECT_EQ(fields.drive_text, std::string(kDriveTextPrefix) + "F:");
     EXPECT_EQ(fields.scan_root, "F:\\iPod_Control");
   }
 }
@@ -107,12 +104,12 @@ TEST_F(DeviceLocatorTest, NoDeviceBeepsSaysNotConnectedAndDisablesTheStartButton
       "DirectoryExists C:\\iPod_Control",
       "RepaintNow",
       "Beep",
-      std::string("SetDriveText ") + kNotConnectedBytes,
+      std::string("SetDriveText ") + kNotConnected,
       "SetCountText ",
       "SetStartButton 128 disabled",
   };
   EXPECT_EQ(log_, expected);
-  EXPECT_EQ(fields_.drive_text, kNotConnectedBytes);
+  EXPECT_EQ(fields_.drive_text, kNotConnected);
   EXPECT_EQ(fields_.count_text, "");
   EXPECT_EQ(fields_.start_colour, 128u);
   EXPECT_FALSE(fields_.start_enabled);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_texts.h"
 #include "core/error.h"
 #include "tools/fakes/fake_filesystem.h"
 #include "tools/fakes/fakes.h"
@@ -27,18 +28,10 @@ using testing::Link;
 using testing::Lossy;
 
 const std::string kRoot = "E:\\iPod_Control\\";
-// "iPod本体解析中です..." and "<n> ファイル", byte for byte.
-const char kStatusBytes[] = "iPod\x96\x7b\x91\xcc\x89\xf0\x90\xcd\x92\x86\x82\xc5\x82\xb7...";
-std::string FilesText(int n) { return std::to_string(n) + " \x83\x74\x83\x40\x83\x43\x83\x8b"; }
-// "名前を読み取れないファイルやフォルダーが <n> 個ありました。これらはバックアップされません。"
-std::string UnnamedText(int n) {
-  return "\x96\xbc\x91\x4f\x82\xf0\x93\xc7\x82\xdd\x8e\xe6\x82\xea\x82\xc8\x82\xa2\x83\x74\x83\x40"
-         "\x83\x43\x83\x8b\x82\xe2\x83\x74\x83\x48\x83\x8b\x83\x5f\x81\x5b\x82\xaa" +
-         std::to_string(n) +
-         " \x8c\xc2\x82\xa0\x82\xe8\x82\xdc\x82\xb5\x82\xbd\x81\x42\x82\xb1\x82\xea\x82\xe7\x82\xcd"
-         "\x83\x6f\x83\x62\x83\x4e\x83\x41\x83\x62\x83\x76\x82\xb3\x82\xea\x82\xdc\x82\xb9\x82\xf1"
-         "\x81\x42";
-}
+// "<n> ファイル" and "名前を読み取れないファイルやフォルダーが <n> 個ありました。...", from the
+// core's texts (core_texts_test pins their bytes).
+std::string FilesText(int n) { return std::to_string(n) + kFilesUnit; }
+std::string UnnamedText(int n) { return kUnnamedBefore + std::to_string(n) + kUnnamedAfter; }
 
 class MediaScannerTest : public ::testing::Test {
  protected:
@@ -329,11 +322,10 @@ TEST_F(MediaScannerTest, SmallScanMakesTheseCallsInThisOrder) {
       "DriveItems",
       "DirectoryExists C:\\iPod_Control",
       "DirectoryExists E:\\iPod_Control",
-      "SetDriveText \x83h\x83\x89\x83"
-      "C\x83u E:",
+      std::string("SetDriveText ") + kDriveTextPrefix + "E:",
       "SetScanRoot E:\\iPod_Control",
       "RepaintNow",
-      std::string("SetStatus ") + kStatusBytes,
+      std::string("SetStatus ") + kScanningStatus,
       "ResetCounter music",
       "SetCounterColour music 255",
       "ResetCounter movie",
@@ -386,9 +378,7 @@ TEST_F(MediaScannerTest, VanishedScanRootGivesAnEmptyCompletedScan) {
   scanner_.ScanMedia();
   EXPECT_TRUE(Rows().empty());
   ExpectCompletedScan(0);
-  EXPECT_EQ(fields_.count_text,
-            "0 \x83t\x83@\x83"
-            "C\x83\x8b");
+  EXPECT_EQ(fields_.count_text, FilesText(0));
   EXPECT_EQ(lister_.listings[kRoot], 1);  // from the first scan only
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_texts.h"
 #include "core/error.h"
 #include "tools/fakes/fakes.h"
 
@@ -37,8 +38,8 @@ TEST_F(MediaTableTest, BeforeAnyScanOnlyTheHeaderRowIsWritten) {
   EXPECT_EQ(table_.RowCount(), 0);
   EXPECT_EQ(table_.GridRowCount(), 2);
   EXPECT_EQ(table_.FixedRows(), 1);
-  EXPECT_EQ(table_.Cell(kFolderColumn, 0), " \xCC\xAB\xD9\xC0\xDE");  //  ﾌｫﾙﾀﾞ
-  EXPECT_EQ(table_.Cell(kFileColumn, 0), " \xCC\xA7\xB2\xD9");        //  ﾌｧｲﾙ
+  EXPECT_EQ(table_.Cell(kFolderColumn, 0), kHeaderFolder);
+  EXPECT_EQ(table_.Cell(kFileColumn, 0), kHeaderFile);
   EXPECT_EQ(table_.Cell(kKindColumn, 0), "");
   ExpectRowEmpty(1);
   ExpectRowEmpty(1000);
@@ -52,7 +53,7 @@ TEST_F(MediaTableTest, ScanWithoutFilesLeavesTwoGridRowsAndAnEmptyFirstRow) {
   EXPECT_EQ(table_.GridRowCount(), 2);
   EXPECT_EQ(table_.FixedRows(), 1);
   ExpectRowEmpty(1);
-  EXPECT_EQ(table_.Cell(kFileColumn, 0), " \xCC\xA7\xB2\xD9");  // the header stays
+  EXPECT_EQ(table_.Cell(kFileColumn, 0), kHeaderFile);  // the header stays
 }
 
 TEST_F(MediaTableTest, SmallerScanAfterLargerOneEmptiesTheRowsBeyondIt) {
@@ -132,7 +133,7 @@ TEST_F(MediaTableTest, ClearTableStartsTheHandOverAgainAndKeepsTheHeader) {
   EXPECT_EQ(table_.GridRowCount(), 2);
   ExpectRowEmpty(1);
   ExpectRowEmpty(2);
-  EXPECT_EQ(table_.Cell(kFolderColumn, 0), " \xCC\xAB\xD9\xC0\xDE");
+  EXPECT_EQ(table_.Cell(kFolderColumn, 0), kHeaderFolder);
 }
 
 TEST_F(MediaTableTest, GridRowCountFollowsTheGridRules) {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/ansi_text.h"
+#include "core/core_texts.h"
 #include "core/error.h"
 #include "tools/fakes/fake_profile.h"
 #include "tools/fakes/fakes.h"
-#include "tests/core/sjis_text.h"
 
 namespace tunesafe {
 namespace {
@@ -206,7 +206,7 @@ TEST_F(SettingsFileTest, AFailedWriteStopsAtItsKeyAndNamesTheFile) {
     settings_.WriteSettings();
     FAIL() << "no error";
   } catch (const Error& error) {
-    EXPECT_EQ(error.what(), std::string(kPath) + testing::Sjis(" に書き込めません"));
+    EXPECT_EQ(error.what(), std::string(kPath) + kCannotWriteSuffix);
   }
   const CallLog expected = {"Write SET M_LEFT 20", "Write SET M_TOP 20", "Write SET1 C0_R1 1",
                             "Flush"};

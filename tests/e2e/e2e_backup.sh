@@ -4,10 +4,7 @@
 # back. A second press hands nothing over again: it says that everything is done.
 source "$(dirname "$0")/../../scripts/lib/harness.sh"
 e2e_init "$@"
-e2e_program_folder
-e2e_standard_device
-e2e_start
-e2e_wait_ready
+e2e_start_ready standard
 
 e2e_click_main "${E2E_START_BUTTON[@]}"
 e2e_wait_for "end of the run" e2e_trace_has "backup ended"

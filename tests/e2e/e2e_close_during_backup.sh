@@ -6,11 +6,8 @@
 # run has returned.
 source "$(dirname "$0")/../../scripts/lib/harness.sh"
 e2e_init "$@"
-e2e_program_folder
-e2e_standard_device
 export LIBINSERT_HANG=1
-e2e_start
-e2e_wait_ready
+e2e_start_ready standard
 e2e_probe taskbar
 e2e_expect "taskbar buttons before the run" "${PROBE[count]}" 1
 e2e_expect "taskbar button before the run" "${PROBE[class]}" TMainForm1

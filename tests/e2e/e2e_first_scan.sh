@@ -4,10 +4,7 @@
 # first place; then a refresh scans again, and "×" ends the program with exit code 0.
 source "$(dirname "$0")/../../scripts/lib/harness.sh"
 e2e_init "$@"
-e2e_program_folder
-e2e_standard_device
-e2e_start
-e2e_wait_ready
+e2e_start_ready standard
 
 e2e_probe main
 e2e_expect "window size" "${PROBE[width]}x${PROBE[height]}" "${E2E_MAIN_FORM[2]}x${E2E_MAIN_FORM[3]}"

@@ -3,10 +3,7 @@
 # while it is disabled, shows " バックアップ開始" in the red rounded hint just below the pointer.
 source "$(dirname "$0")/../../scripts/lib/harness.sh"
 e2e_init "$@"
-e2e_program_folder
-e2e_empty_drives
-e2e_start
-e2e_wait_ready
+e2e_start_ready empty
 
 e2e_probe hint
 e2e_expect "hint before the pointer comes" "${PROBE[visible]-0}" 0

@@ -4,10 +4,7 @@
 # choice, which scans with it.
 source "$(dirname "$0")/../../scripts/lib/harness.sh"
 e2e_init "$@"
-e2e_program_folder
-e2e_standard_device
-e2e_start
-e2e_wait_ready
+e2e_start_ready standard
 
 both=$(program_text kScopeBoth)
 music=$(program_text kScopeMusic)

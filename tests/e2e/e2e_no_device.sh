@@ -4,10 +4,7 @@
 # and pressing "更新" finds it and enables the start button.
 source "$(dirname "$0")/../../scripts/lib/harness.sh"
 e2e_init "$@"
-e2e_program_folder
-e2e_empty_drives
-e2e_start
-e2e_wait_ready
+e2e_start_ready empty
 
 e2e_probe main
 e2e_expect "drive text" "${PROBE[edit1]}" "$(program_text kNotConnected)"

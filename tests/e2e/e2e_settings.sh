@@ -4,10 +4,7 @@
 # argument, the program reads the file but leaves it unchanged byte for byte on close.
 source "$(dirname "$0")/../../scripts/lib/harness.sh"
 e2e_init "$@"
-e2e_program_folder
-e2e_standard_device
-e2e_start
-e2e_wait_ready
+e2e_start_ready standard
 
 # drag X Y DX DY: press at a screen point, move by (DX, DY) in two steps, release.
 drag() {

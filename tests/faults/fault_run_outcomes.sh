@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What a run makes of each way the import tool can end, all in one session of the program:
 #   - a complete run ends with one playlists call, "libinsert.exe /playlists" and the scan root;
-#   - the copy setting off (exit 4) and an add lost after iTunes took the file (exit 5) stop
+#   - the copy setting off (exit 104) and an add lost after iTunes took the file (exit 105) stop
 #     the run with their messages, and the next start begins with the file that stopped it;
 #   - "×" after a file that failed reports the failure, and a cancelled run makes no
 #     playlists call;
@@ -12,7 +12,7 @@ source "$(dirname "$0")/faults_lib.sh"
 faults_init "$@"
 faults_gate_folder
 e2e_standard_device
-export LIBINSERT_CHECK_FILE=1  # a file that is not there ends the stand-in with exit 2
+export LIBINSERT_CHECK_FILE=1  # a file that is not there ends the stand-in with exit 102
 PLAYLISTS_LOG="$E2E_PROGRAM/libinsert_playlists.log"
 EXIT_ON="$E2E_PROGRAM/exit_on.txt" HOLD_ON="$E2E_PROGRAM/hold_on.txt"
 HOLD_LOG="$E2E_PROGRAM/hold_on.log"
@@ -45,12 +45,12 @@ next_phase complete
 
 # Copy setting off at row 4, then the add lost at row 8, then all well.
 e2e_refresh
-printf '4 c.aac' >"$EXIT_ON"
+printf '104 c.aac' >"$EXIT_ON"
 faults_press_start "$COPY_OFF"
 e2e_expect "files before the copy setting stopped the run" "$(e2e_tool_log)" "$(rows_lines 1 3)"
 e2e_expect "the start that stopped it" "$(tr -d '\r' <"$E2E_PROGRAM/exit_on.log")" \
   "$(e2e_tool_line 'Music/F02/c.aac' | sed 's/^show=0|//')"
-printf '5 e.mpg' >"$EXIT_ON"
+printf '105 e.mpg' >"$EXIT_ON"
 faults_press_start "$LOST_DURING_ADD"
 e2e_expect "files before the add was lost (the kept row first)" "$(e2e_tool_log)" \
   "$(rows_lines 1 7)"
@@ -64,7 +64,7 @@ next_phase stopped
 
 # Row 1 fails, "×" while row 2 is in hand: the failure is reported, no playlists call.
 e2e_refresh
-printf '1 a1.mp3' >"$EXIT_ON"
+printf '101 a1.mp3' >"$EXIT_ON"
 printf 'z1.mp3' >"$HOLD_ON"
 runs=$(e2e_trace_count "backup ended")
 e2e_click_main "${E2E_START_BUTTON[@]}"

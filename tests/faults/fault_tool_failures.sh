@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # The import tool fails in every way the program can see, all in one session of the program,
 # which stays usable throughout and never hands a file over twice:
-#   - it crashes on one file and ends with an error code on another: every file is still
-#     handed over once, and the run ends with the message about unreadable data;
+#   - it crashes on one file and ends with iTunes' refusal (101) on another: every file is still
+#     handed over once, and the run ends with the message that names the one file the tool
+#     failed on, then the one about unreadable data;
 #   - it is missing: the program says where to put it; put back, the next start begins at
 #     the first file;
-#   - it cannot reach iTunes (exit code 3) on one file: the program says so and stops there,
+#   - it cannot reach iTunes (exit code 103) on one file: the program says so and stops there,
 #     and reports the file that failed before; with iTunes back, the next start resumes at
 #     that file.
 source "$(dirname "$0")/faults_lib.sh"
 faults_init "$@"
 faults_gate_folder
 e2e_standard_device
-export LIBINSERT_FAIL_MATCH='d.wav' LIBINSERT_FAIL_CODE=1  # row 5, in every run
+export LIBINSERT_FAIL_MATCH='d.wav' LIBINSERT_FAIL_CODE=101  # row 5, in every run
 export LIBINSERT_DONE_LOG="$E2E_WORK/done.log"             # starts that ended normally
 printf 'c.aac' >"$E2E_PROGRAM/crash_on.txt"                # row 4
 rows=${#E2E_DEVICE_ORDER[@]}
@@ -26,12 +27,13 @@ UNREADABLE=$(program_text kMessageUnreadable)
 NO_TOOL=$(program_text kMessageNoTool)
 NO_ITUNES=$(program_text kMessageNoITunes)
 ALL_DONE=$(program_text kMessageAllDone)
+TOOL_FAILED_ONCE="$(program_text kMessageToolFailedBefore)1$(program_text kMessageToolFailedAfter)"
 
 e2e_start
 e2e_wait_ready
 
 # Crash and error code.
-faults_press_start "$UNREADABLE"
+faults_press_start "$TOOL_FAILED_ONCE" "$UNREADABLE"
 e2e_expect "files handed over around a crash" "$(e2e_tool_log)" \
   "$(expected_lines "${E2E_DEVICE_ORDER[@]}")"
 crashed=$( (diff <(e2e_tool_log) <(iconv -f cp932 -t utf-8 "$LIBINSERT_DONE_LOG" | tr -d '\r') ||

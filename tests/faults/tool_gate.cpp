@@ -3,7 +3,7 @@
 // holds a text; it applies to a start whose command line holds that text (an empty file
 // applies to every start):
 //   itunes_down.txt  append the command line to itunes_down.log beside this program and end
-//                    at once with exit code 3, as a tool that finds no iTunes does
+//                    at once with kToolExitNoITunes (103), as a tool that finds no iTunes does
 //   crash_on.txt     run the stand-in told to crash (LIBINSERT_CRASH=1)
 //   hang_on.txt      run the stand-in told never to end (LIBINSERT_HANG=1); ending that
 //                    stand-in (libinsert_standin.exe) ends this program with its exit code

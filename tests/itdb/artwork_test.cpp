@@ -291,6 +291,39 @@ void Patch(std::string* bytes, const char* tag, int nth, std::size_t at, std::ui
     (*bytes)[pos + at + i] = static_cast<char>(value >> (8 * i));
 }
 
+// An image whose sides no picture has, or whose stated size is short of its rows, is no image:
+// the largest of the others is the cover, never one that cannot be decoded.
+TEST(ArtworkReadTest, ImagesThatAreNoPictureAreLeftOut) {
+  struct Case {
+    const char* name;
+    std::size_t at;
+    std::uint32_t value;
+    std::size_t width;
+  };
+  const Case cases[] = {
+      {"absurd width", 34, 60000, 2},
+      {"absurd height", 32, 60000, 2},
+      {"no width", 34, 0, 2},
+      {"padding wider than any picture", 30, 2000, 2},
+      {"size short of its rows", 24, 320 * 320 * 2 - 1, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Written written = Write({{0, 0x77, SolidPicture(320, 320, 1, 2, 3), ClassicArtworkFormats()}});
+    // The second "mhni" of the item is the 320x320 picture (formats 1055, 1060, 1061).
+    Patch(&written.db, "mhni", 1, c.at, c.value, c.width);
+    ArtworkDb db;
+    Read(written.db, &db);
+    ASSERT_EQ(db.items.size(), 1u);
+    EXPECT_EQ(db.items[0].images.size(), 2u);
+    const ArtworkImage* largest = LargestImage(db.items[0]);
+    ASSERT_NE(largest, nullptr);
+    EXPECT_EQ(largest->format_id, 1055u);
+    Picture picture;
+    EXPECT_TRUE(Decode(written.ithmb.at(largest->ithmb_name), *largest, &picture));
+  }
+}
+
 struct DamageCase {
   const char* name;
   std::function<void(std::string*)> damage;

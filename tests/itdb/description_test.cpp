@@ -25,7 +25,10 @@ TEST(DescriptionTest, LaysOutWhatItDescribes) {
                 "volume": -255, "start_ms": 10, "stop_ms": 20, "artwork_id": 100,
                 "composer": "e", "comment": "f", "grouping": "g", "show": "h",
                 "episode_id": "i", "sort_title": "j", "sort_artist": "k", "sort_album": "l",
-                "sort_album_artist": "m", "sort_composer": "n", "sort_show": "o"},
+                "sort_album_artist": "m", "sort_composer": "n", "sort_show": "o",
+                "date_added": "2012-11-11T18:19:03", "date_modified": "2012-03-13T00:29:32",
+                "bit_rate": 320, "sample_rate": 48000, "unchecked": true, "file_type": "MP3",
+                "kind": "MPEG audio file"},
                {"title": "second"}],
     "playlists": [{"name": "iPod", "master": true, "tracks": [9, 2, 9]},
                   {"name": "P", "smart": true, "podcast": true}],
@@ -78,6 +81,13 @@ TEST(DescriptionTest, LaysOutWhatItDescribes) {
   first.sort_album_artist = u"m";
   first.sort_composer = u"n";
   first.sort_show = u"o";
+  first.date_added = 3435502743u;
+  first.date_modified = 3414443372u;
+  first.bit_rate = 320;
+  first.sample_rate = 48000;
+  first.unchecked = true;
+  first.file_type = 0x4D503320u;  // "MP3 ", padded with a space
+  first.kind = u"MPEG audio file";
   Track second;
   second.id = 2;  // its place in the list
   second.title = u"second";
@@ -158,6 +168,12 @@ INSTANTIATE_TEST_SUITE_P(
                        "tracks[0].compilation: must be true or false"),
         std::make_pair(R"({"tracks": [{"sort_show": 1}]})",
                        "tracks[0].sort_show: must be a string"),
+        std::make_pair(R"({"tracks": [{"file_type": "MPEG"}, {"file_type": "MPEG3"}]})",
+                       "tracks[1].file_type: must be at most 4 characters, such as \"MP3 \""),
+        std::make_pair(R"({"tracks": [{"sample_rate": 65536}]})",
+                       "tracks[0].sample_rate: must be a whole number from 0 to 65535"),
+        std::make_pair(R"({"tracks": [{"date_added": "2012-11-11"}]})",
+                       "tracks[0].date_added: must be a date \"YYYY-MM-DDTHH:MM:SS\" or \"\""),
         std::make_pair(R"({"itunes_stats_layout": 4})",
                        "description.itunes_stats_layout: must be 2 (2nd generation) or 3 (later)"),
         std::make_pair(

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "itdb/itunes_db.h"
-#include "tools/itdb_make/itdb_writer.h"
+#include "itdb/track_index.h"
 #include "tests/itdb/sample_database.h"
+#include "tools/itdb_make/itdb_writer.h"
 
 namespace itdb {
 namespace {
@@ -63,6 +64,35 @@ INSTANTIATE_TEST_SUITE_P(EntrySizes, PlayCountsTest,
                                            PlayCountCase{"x1C", 0x1C, true, true},
                                            PlayCountCase{"x30", 0x30, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// After a sync the database's counts are the library's: what the iPod did since is told apart,
+// kept in the synced fields, read through the track index too.
+TEST(PlayCountsTest, KeepsTheHistoryTheDatabaseHoldsBesideTheMergedOne) {
+  const std::string written = WriteDatabase(SampleDatabase());
+  Database db;
+  ASSERT_NE(ReadDatabase(Bytes(written), written.size(), &db), ReadResult::kUnusable);
+  const Track before = db.tracks[0];
+  std::vector<PlayCount> counts(db.tracks.size());
+  counts[0] = {2, kLater, 100, 3, kLater + 1, 0};
+  ASSERT_EQ(ApplyCounts(WritePlayCounts(counts, 0x1C), &db), HistoryResult::kApplied);
+  const std::string index_bytes = BuildTrackIndex(db);
+  MemoryByteSource index(index_bytes);
+  Track found;
+  std::u16string path(db.tracks[0].location.begin() + 1, db.tracks[0].location.end());
+  for (char16_t& c : path) c = c == u':' ? u'\\' : c;
+  ASSERT_TRUE(FindTrack(index, path, &found));
+  for (const Track& track : {db.tracks[0], found}) {
+    EXPECT_EQ(track.play_count, before.play_count + 2);
+    EXPECT_EQ(track.synced_play_count, before.play_count);
+    EXPECT_EQ(track.skip_count, before.skip_count + 3);
+    EXPECT_EQ(track.synced_skip_count, before.skip_count);
+    EXPECT_EQ(track.rating, 100u);
+    EXPECT_EQ(track.synced_rating, before.rating);
+    EXPECT_EQ(track.last_played, kLater);
+    EXPECT_EQ(track.synced_last_played, before.last_played);
+    EXPECT_EQ(track.synced_last_skipped, before.last_skipped);
+  }
+}
 
 struct StatsCase {
   const char* name;

@@ -49,6 +49,12 @@ TEST(ReadDatabaseTest, ReadsBothTracksOfARealDatabase) {
   first.size = 2865926;
   first.comment = u" ";
   first.media_type = 1;  // audio
+  first.date_added = 3435502743u;     // 2012-11-11 18:19:03 on the iPod's clock
+  first.date_modified = 3414443372u;  // 2012-03-13 00:29:32
+  first.bit_rate = 176;
+  first.sample_rate = 44100;
+  first.file_type = 0x4D344120u;  // "M4A "
+  first.kind = u"AAC 音訊檔";     // written by a Chinese iTunes
   Track second = first;
   second.id = 203;
   second.persistent_id = 0xD628800CA2342D7Dull;
@@ -57,6 +63,9 @@ TEST(ReadDatabaseTest, ReadsBothTracksOfARealDatabase) {
   second.track_number = 2;
   second.length_ms = 339590;
   second.size = 9601059;
+  second.date_added = 3435503020u;
+  second.date_modified = 3414443394u;
+  second.bit_rate = 224;
   ASSERT_EQ(db.tracks.size(), 2u);
   EXPECT_EQ(db.tracks[0], first);
   EXPECT_EQ(db.tracks[1], second);
@@ -70,18 +79,26 @@ TEST(ReadDatabaseTest, ReadsBothTracksOfARealDatabase) {
 // `t` as a record `record_length` bytes long holds it: every field the header ends before is 0.
 Track AsRecordHolds(Track t, std::size_t record_length) {
   const std::pair<std::size_t, std::function<void(Track&)>> fields[] = {
+      {28, [](Track& x) { x.file_type = 0; }},
       {31, [](Track& x) { x.compilation = false; }},
       {32, [](Track& x) { x.rating = 0; }},
+      {36, [](Track& x) { x.date_modified = 0; }},
       {52, [](Track& x) { x.track_count = 0; }},
       {56, [](Track& x) { x.year = 0; }},
+      {60, [](Track& x) { x.bit_rate = 0; }},
+      {64, [](Track& x) { x.sample_rate = 0; }},
       {68, [](Track& x) { x.volume = 0; }},
       {72, [](Track& x) { x.start_ms = 0; }},
       {76, [](Track& x) { x.stop_ms = 0; }},
       {96, [](Track& x) { x.disc_number = 0; }},
       {100, [](Track& x) { x.disc_count = 0; }},
+      {108, [](Track& x) { x.date_added = 0; }},
       {112, [](Track& x) { x.bookmark_ms = 0; }},
       {120, [](Track& x) { x.persistent_id = 0; }},
+      {121, [](Track& x) { x.unchecked = false; }},
       {124, [](Track& x) { x.bpm = 0; }},
+      // The fixed-point sample rate holds up to 65535 Hz; the single-precision copy any.
+      {140, [](Track& x) { x.sample_rate = x.sample_rate > 0xFFFF ? 0 : x.sample_rate; }},
       {160, [](Track& x) { x.skip_count = 0; }},
       {164, [](Track& x) { x.last_skipped = 0; }},
       {166, [](Track& x) { x.skip_when_shuffling = false; }},

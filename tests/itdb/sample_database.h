@@ -21,7 +21,8 @@ inline auto MoreFields(const Track& t) {
                   t.sort_artist, t.sort_album, t.sort_album_artist, t.sort_composer, t.sort_show,
                   t.media_type, t.season, t.episode, t.compilation, t.year, t.track_count,
                   t.disc_number, t.disc_count, t.bookmark_ms, t.bpm, t.skip_when_shuffling,
-                  t.remember_position, t.volume, t.start_ms, t.stop_ms, t.artwork_id);
+                  t.remember_position, t.volume, t.start_ms, t.stop_ms, t.artwork_id, t.date_added,
+                  t.date_modified, t.bit_rate, t.sample_rate, t.unchecked, t.file_type, t.kind);
 }
 inline bool operator==(const Track& a, const Track& b) {
   return Fields(a) == Fields(b) && MoreFields(a) == MoreFields(b);
@@ -51,7 +52,10 @@ inline void PrintTo(const Track& t, std::ostream* os) {
       << ", disc " << t.disc_number << "/" << t.disc_count << ", bookmark " << t.bookmark_ms
       << ", bpm " << t.bpm << (t.skip_when_shuffling ? ", skip when shuffling" : "")
       << (t.remember_position ? ", remember position" : "") << ", volume " << t.volume << ", start "
-      << t.start_ms << ", stop " << t.stop_ms << ", artwork " << t.artwork_id << "}";
+      << t.start_ms << ", stop " << t.stop_ms << ", artwork " << t.artwork_id << ", added "
+      << t.date_added << ", modified " << t.date_modified << ", " << t.bit_rate << " kbit/s, "
+      << t.sample_rate << " Hz" << (t.unchecked ? ", unchecked" : "") << ", type " << std::hex
+      << t.file_type << std::dec << ", kind \"" << Utf8FromUtf16(t.kind) << "\"}";
 }
 
 inline void PrintTo(const Playlist& p, std::ostream* os) {
@@ -102,6 +106,12 @@ inline Database SampleDatabase() {
   a.start_ms = 1500;
   a.stop_ms = 128000;
   a.artwork_id = 0x64;
+  a.date_added = 3435502743u;
+  a.date_modified = 3414443372u;
+  a.bit_rate = 256;
+  a.sample_rate = 44100;
+  a.file_type = 0x4D344120u;  // "M4A "
+  a.kind = u"AAC audio file";
   Track b;
   b.id = 203;
   b.persistent_id = 0x0123456789ABCDEFull;
@@ -119,6 +129,9 @@ inline Database SampleDatabase() {
   b.skip_when_shuffling = true;
   b.remember_position = true;
   b.volume = 255;
+  b.sample_rate = 96000;  // beyond what the fixed-point field holds
+  b.unchecked = true;
+  b.kind = u"MPEG-4 video file";
   Track c;
   c.id = 7;
   c.persistent_id = 1;

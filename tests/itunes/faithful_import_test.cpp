@@ -112,7 +112,7 @@ TEST_F(FaithfulImportTest, HistoryIsSetThroughLockedTracksAndBusyCalls) {
 }
 
 // A track still locked when the tool's bound runs out: the file is in and recorded, the rest
-// pending (exit 7); the playlists step at the run's end sets it.
+// pending (exit 107); the playlists step at the run's end sets it.
 TEST_F(FaithfulImportTest, HistoryStillLockedIsPendingUntilThePlaylistsStep) {
   itdb::Database db = LayOut({{kFileA, u"Late", u"", u"", 0, 0, 0xC1}});
   db.tracks[0].rating = 60;

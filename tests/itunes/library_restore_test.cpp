@@ -275,9 +275,10 @@ TEST_F(LibraryRestoreTest, AStaleOrDamagedIndexIsBuiltAgain) {
   }
 }
 
-// A crash mid-write leaves a torn temporary file; damage on disk may even leave an entry cut
-// short. Neither loses the other entries, and a torn entry only sends the tool to the
-// library's tags, so nothing is added twice.
+// A crash mid-write leaves a torn temporary file; damage on disk may even leave entries cut
+// short. Neither loses the other entries, a torn entry is kept aside and logged (never
+// overwritten unseen), and it only sends the tool to the library's tags, so nothing is added
+// twice.
 TEST_F(LibraryRestoreTest, TheRecordSurvivesATornWrite) {
   LayOut({{kFileA, u"Alpha", u"", u"", 0, 0, 0x71},
           {kFileB, u"Beta", u"", u"", 0, 0, 0x72},
@@ -285,15 +286,23 @@ TEST_F(LibraryRestoreTest, TheRecordSurvivesATornWrite) {
   ASSERT_EQ(ImportFile(kFileA), kToolExitAdded);
   ASSERT_EQ(ImportFile(kFileB), kToolExitAdded);
   const std::filesystem::path record = WideFromUtf8(Path(kWork, "appdata\\Tunesafe\\imported"));
-  std::vector<std::filesystem::path> entries;
+  std::vector<std::filesystem::path> alpha, beta;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(record)) {
-    if (entry.is_regular_file()) entries.push_back(entry.path());
+    if (!entry.is_regular_file()) continue;
+    const std::string text = ReadFileBytes(entry.path().wstring());
+    // Each file's entry is kept under both its keys: its persistent id, its location and size.
+    const bool is_alpha =
+        text.rfind("pid 0000000000000071\n", 0) == 0 || text.find("aaaa.mp3") != std::string::npos;
+    (is_alpha ? alpha : beta).push_back(entry.path());
   }
-  ASSERT_EQ(entries.size(), 2u);
-  // One entry cut in the middle, and a temporary file of a write that never finished.
-  const std::string whole = ReadFileBytes(entries[0].wstring());
-  WriteFileBytes(entries[0].string(), whole.substr(0, whole.size() / 2));
-  WriteFileBytes(entries[1].string() + ".tmp4242", whole.substr(0, 5));
+  ASSERT_EQ(alpha.size(), 2u);
+  ASSERT_EQ(beta.size(), 2u);
+  // Both entries of Alpha cut in the middle, and a temporary file of a write that never finished.
+  for (const std::filesystem::path& entry : alpha) {
+    const std::string whole = ReadFileBytes(entry.wstring());
+    WriteFileBytes(entry.string(), whole.substr(0, whole.size() / 2));
+  }
+  WriteFileBytes(beta[0].string() + ".tmp4242", "torn");
 
   for (const char* file : {kFileA, kFileB, kFileC, kFileA, kFileB, kFileC}) {
     EXPECT_EQ(ImportFile(file), kToolExitAdded);
@@ -301,6 +310,12 @@ TEST_F(LibraryRestoreTest, TheRecordSurvivesATornWrite) {
   for (const char* name : {"Alpha", "Beta", "Gamma"}) {
     EXPECT_EQ(TracksNamed(name).size(), 1u) << name << "\n" << State().dump(1);
   }
+  for (const std::filesystem::path& entry : alpha) {
+    EXPECT_TRUE(std::filesystem::exists(entry.string() + ".damaged-1")) << entry;
+  }
+  EXPECT_NE(ReadFileBytes(WideFromUtf8(Path(kWork, "appdata\\Tunesafe\\libinsert.log")))
+                .find("a damaged import record entry"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -135,6 +135,44 @@ TEST_F(PlaylistRestoreTest, NamesThatAreNoTextOrEmptyAreNotDoubled) {
                 {"Two"}}));  // 名称未設定プレイリスト
 }
 
+// A damaged record of the playlists made is kept aside and logged, never overwritten unseen, and
+// the playlists it knew are not made again: a playlist of the iPod's name that holds exactly the
+// iPod's entries is taken as the one made before.
+TEST_F(PlaylistRestoreTest, ADamagedRecordIsKeptAsideAndDoublesNothing) {
+  const NamedPlaylists expected = {{"Drive", {"Three", "One", "Three", "Two"}},
+                                   {"On-The-Go 1", {"Two", "Four"}}};
+  ASSERT_EQ(RestorePlaylists(), kToolExitAdded);
+  const std::string record = StorePath("playlists.json");
+  WriteFileBytes(record, "{\"version\":2,\"playlists\":[{\"ipod\"");
+
+  EXPECT_EQ(RestorePlaylists(), kToolExitAdded);
+  EXPECT_EQ(UserPlaylists(), expected);
+  EXPECT_EQ(ReadFileBytes(WideFromUtf8(record + ".damaged-1")),
+            "{\"version\":2,\"playlists\":[{\"ipod\"");
+  EXPECT_NE(ReadFileBytes(WideFromUtf8(StorePath("libinsert.log")))
+                .find("the record of the playlists made does not read"),
+            std::string::npos);
+  EXPECT_EQ(RestorePlaylists(), kToolExitAdded);
+  EXPECT_EQ(UserPlaylists(), expected);
+}
+
+// A playlist is recorded as being made before it is created: a run stopped between the two (as
+// here, the record and the library as such a run leaves them) finds it by its name on the next
+// run and completes it, never making it twice.
+TEST_F(PlaylistRestoreTest, APlaylistStoppedWhileBeingMadeIsCompletedNotMadeAgain) {
+  Json state = State();
+  state["playlists"] = {{{"name", "Drive"}, {"tracks", {TrackId("Three")}}}};
+  WriteState(state);
+  WriteFileBytes(StorePath("playlists.json"),
+                 R"({"version":2,"playlists":[{"ipod":"db 5bd430d12de34c96","source":"name )"
+                 R"(00440072006900760065 0","name":"Drive","persistent_id":"0000000000000000",)"
+                 R"("being_made":true}]})");
+
+  EXPECT_EQ(RestorePlaylists(), kToolExitAdded);
+  EXPECT_EQ(UserPlaylists(), (NamedPlaylists{{"Drive", {"Three", "One", "Three", "Two"}},
+                                             {"On-The-Go 1", {"Two", "Four"}}}));
+}
+
 // Exit codes as for a file: iTunes not there is told apart from the device having nothing to
 // restore (no database: nothing to do) and from a scan root that names no device.
 TEST_F(PlaylistRestoreTest, EndsWithTheExitCodesOfAFile) {

@@ -2,9 +2,9 @@
 # register.sh and unregister.sh (tools/itunes_standin) as the demo uses them: after register.sh,
 # libinsert.exe adds a file through the stand-in server, which COM starts and which keeps
 # running; after unregister.sh the server is gone, and libinsert.exe finds no iTunes and ends
-# with exit code 3. The old paths in tests/itunes forward to them. Their stop (stop.sh) ends the
-# server alone: this script, which names the server among its arguments, and another process of
-# the prefix that does so, live on.
+# with kToolExitNoITunes (core/tool_exit_codes.h). The old paths in tests/itunes forward to them.
+# Their stop (stop.sh) ends the server alone: this script, which names the server among its
+# arguments, and another process of the prefix that does so, live on.
 # Usage: register_scripts_test.sh <libinsert.exe> <itunes_standin.exe>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -54,7 +54,9 @@ grep -q '^pid	' "$work/standin.log" || fail "after register.sh: the server did n
 kill -0 "$bystander" 2>/dev/null || fail "unregister.sh ended a process that only names the server"
 rm -rf "$work/library" "$work/standin.log"
 rc=$(import_song)
-[ "$rc" -eq 3 ] || fail "after unregister.sh: exit code $rc, expected 3"
+no_itunes=$(sed -n 's/^ *kToolExitNoITunes = \([0-9]*\),$/\1/p' "$here/../../core/tool_exit_codes.h")
+[ -n "$no_itunes" ] || fail "kToolExitNoITunes not found in core/tool_exit_codes.h"
+[ "$rc" -eq "$no_itunes" ] || fail "after unregister.sh: exit code $rc, expected $no_itunes"
 [ ! -e "$work/standin.log" ] || fail "after unregister.sh: the stand-in was still loaded"
 kill "$bystander"
 echo "PASS: register.sh and unregister.sh"

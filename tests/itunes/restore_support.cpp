@@ -89,6 +89,7 @@ void RestoreTest::SetUp() {
 
 void RestoreTest::TearDown() {
   registration_.reset();
+  run_environment_.clear();
   std::filesystem::remove_all(kDevice);
   std::filesystem::remove_all(kWork);
 }
@@ -109,14 +110,20 @@ void RestoreTest::WriteDatabase(const itdb::Database& database, const itdb::Writ
   }
 }
 
-// Each run starts a server of its own, which reads the state file as the test left it.
+// Each run starts a server of its own, which reads the state file as the test left it. The
+// stand-in keeps iTunes' manners: an add takes its time, a new track stays locked for a while
+// (its defaults), and every 9th call is rejected as busy.
 unsigned long RestoreTest::Run(const std::string& arguments, const std::wstring& copy) {
   EndStandInServers();
-  const ScopedEnvironment environment({{L"ITUNES_STANDIN_LOG", Wide(Path(kWork, "standin.log"))},
-                                       {L"ITUNES_STANDIN_LIBRARY", Wide(Path(kWork, "library"))},
-                                       {L"ITUNES_STANDIN_STATE", Wide(Path(kWork, "state.json"))},
-                                       {L"ITUNES_STANDIN_COPY", copy},
-                                       {L"LOCALAPPDATA", Wide(Path(kWork, "appdata"))}});
+  std::vector<std::pair<std::wstring, std::wstring>> variables = {
+      {L"ITUNES_STANDIN_BUSY", L"9"},
+      {L"ITUNES_STANDIN_LOG", Wide(Path(kWork, "standin.log"))},
+      {L"ITUNES_STANDIN_LIBRARY", Wide(Path(kWork, "library"))},
+      {L"ITUNES_STANDIN_STATE", Wide(Path(kWork, "state.json"))},
+      {L"ITUNES_STANDIN_COPY", copy},
+      {L"LOCALAPPDATA", Wide(Path(kWork, "appdata"))}};
+  variables.insert(variables.end(), run_environment_.begin(), run_environment_.end());
+  const ScopedEnvironment environment(std::move(variables));
   const ProcessResult result = RunToEnd("\"" + LibinsertExe() + "\" " + arguments);
   EXPECT_TRUE(result.ended) << arguments;
   return result.exit_code;

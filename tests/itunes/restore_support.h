@@ -73,6 +73,16 @@ class RestoreTest : public ::testing::Test {
   // The user playlists as (name, names of their tracks in order).
   NamedPlaylists UserPlaylists() const;
 
+  // More environment for the tool's runs (the stand-in's and the tool's settings).
+  void SetRunEnvironment(std::vector<std::pair<std::wstring, std::wstring>> more) {
+    run_environment_ = std::move(more);
+  }
+  // The device's root, the tool's store (its local application data) and its log.
+  static std::string DeviceRoot() { return kDevice; }
+  static std::string StorePath(const std::string& rest) {
+    return Path(kWork, "appdata\\Tunesafe\\" + rest);
+  }
+
   // iTunes is not installed from now on.
   void UnregisterStandIn() { registration_.reset(); }
 
@@ -83,6 +93,7 @@ class RestoreTest : public ::testing::Test {
  private:
   unsigned long Run(const std::string& arguments, const std::wstring& copy);
   std::optional<StandInRegistration> registration_;
+  std::vector<std::pair<std::wstring, std::wstring>> run_environment_;
 };
 
 }  // namespace itunes_test

@@ -11,10 +11,7 @@ source "$(dirname "$0")/visual_lib.sh"
 vis_init "$@"
 kQuick=450
 
-e2e_program_folder
-e2e_empty_drives
-e2e_start
-e2e_wait_ready
+e2e_start_ready empty
 vis_main_place
 e2e_probe cursor
 hand_reach=${PROBE[reach]}

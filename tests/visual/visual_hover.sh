@@ -15,10 +15,7 @@ vis_init "$@"
 # Leaves whatever is hovered for the title strip, the window's own surface.
 leave() { vis_point "${E2E_TITLE_STRIP[@]}"; }
 
-e2e_program_folder
-e2e_standard_device
-e2e_start
-e2e_wait_ready
+e2e_start_ready standard
 vis_main_place
 
 # "?" (Button3): the caption area inside its border, a point of its fill.

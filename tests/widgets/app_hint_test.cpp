@@ -10,6 +10,7 @@
 
 #include "platform/win32/user_owners.h"
 #include "tests/widgets/test_support.h"
+#include "ui/main_window_texts.h"
 #include "ui/widgets/fade_button.h"
 #include "ui/widgets/panel.h"
 
@@ -23,8 +24,8 @@ using testing::PumpMessages;
 using testing::PumpUntil;
 using testing::SendPointer;
 
-const std::string kCloseHint = "\x20\x95\xc2\x82\xb6\x82\xe9";     // " 閉じる"
-const std::string kMinimiseHint = "\x20\x8d\xc5\x8f\xac\x89\xbb";  // " 最小化"
+const std::string kCloseHint = main_window_texts::kCloseHint;
+const std::string kMinimiseHint = main_window_texts::kMinimiseHint;
 
 // A 32 x 32 monochrome cursor with its hot spot at (0, hot_y), drawn (AND mask clear) in the
 // rows [0, drawn_rows) and inverting the screen (XOR mask set) in the row inverted_row, if any.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_texts.h"
 #include "core/error.h"
 #include "platform/win32/user_owners.h"
 #include "ui/Mainwindow1.h"
@@ -22,8 +23,6 @@
 #include "ui/main_ports.h"
 
 namespace {
-
-constexpr char kTitle[] = "\x89\xb9\x81\x9a\x94\xa0";  // 音★箱
 
 struct ShownBox {
   std::string caption;
@@ -105,7 +104,7 @@ class ExceptionDisplayTest : public ::testing::Test {
 
   // The exception display's look; `text` is what the box says.
   void ExpectExceptionDisplay(const ShownBox& box, const std::string& text) {
-    EXPECT_EQ(box.caption, kTitle);
+    EXPECT_EQ(box.caption, tunesafe::kApplicationTitle);
     EXPECT_EQ(box.text, text);
     EXPECT_TRUE(box.stop_icon);
     EXPECT_EQ(box.buttons, 1);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/core_texts.h"
 #include "core/media_table.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/win32_code_page.h"
@@ -55,7 +56,7 @@ TEST_F(MainWindowTest, FormIsTheBorderlessTaskbarWindowOfTheLayout) {
   char class_name[64] = {};
   GetClassNameA(window, class_name, sizeof class_name);
   EXPECT_STREQ(class_name, "TMainForm1");
-  EXPECT_EQ(TextOf(window), "\x89\xb9\x81\x9a\x94\xa0");  // 音★箱
+  EXPECT_EQ(TextOf(window), tunesafe::kApplicationTitle);
   RECT rect{};
   GetWindowRect(window, &rect);
   EXPECT_EQ(rect.left, layout::kMainForm1.left);
@@ -131,21 +132,15 @@ TEST_F(MainWindowTest, StartStateOfTheFields) {
 }
 
 TEST_F(MainWindowTest, FieldsTheCoreWritesReachTheControls) {
-  form_->SetDriveText(
-      "\x83h\x83\x89\x83"
-      "C\x83u Q:");  // ドライブ Q:
+  const std::string drive_text = std::string(tunesafe::kDriveTextPrefix) + "Q:";
+  const std::string count_text = "9" + std::string(tunesafe::kFilesUnit);
+  form_->SetDriveText(drive_text);
   form_->SetScanRoot("Q:\\iPod_Control");
-  form_->SetCountText(
-      "9 \x83t\x83@\x83"
-      "C\x83\x8b");  // 9 ファイル
+  form_->SetCountText(count_text);
   EXPECT_EQ(TextOf(form_->C0_01->Handle()), form_->DriveText());
-  EXPECT_EQ(form_->DriveText(),
-            "\x83h\x83\x89\x83"
-            "C\x83u Q:");
+  EXPECT_EQ(form_->DriveText(), drive_text);
   EXPECT_EQ(form_->ScanRoot(), "Q:\\iPod_Control");
-  EXPECT_EQ(TextOf(form_->C0_02->Handle()),
-            "9 \x83t\x83@\x83"
-            "C\x83\x8b");
+  EXPECT_EQ(TextOf(form_->C0_02->Handle()), count_text);
 
   form_->SetStartButton(tunesafe::kClWhite, true);
   EXPECT_TRUE(form_->Button10->Enabled());
@@ -196,7 +191,7 @@ bool HasTaskbarButton(HWND window) {
 // size that carries the application title; a close of that window is the main window's close.
 TEST_F(MainWindowTest, TaskbarButtonStaysWhileTheWindowIsHidden) {
   const HWND taskbar = form_->Taskbar().Handle();
-  EXPECT_EQ(TextOf(taskbar), "\x89\xb9\x81\x9a\x94\xa0");  // 音★箱
+  EXPECT_EQ(TextOf(taskbar), tunesafe::kApplicationTitle);
   struct Step {
     bool main_visible;
     bool main_button, taskbar_button;

@@ -5,8 +5,11 @@
 #include <string>
 #include <utility>
 
+#include "core/core_texts.h"
 #include "tests/widgets/test_support.h"
 #include "ui/Progresswindow1.h"
+#include "ui/main_window_texts.h"
+#include "ui/progress_window_texts.h"
 #include "ui/window_layout.h"
 
 namespace tunesafe::widgets {
@@ -86,12 +89,8 @@ TEST_F(ProgressWindowTest, OnlyTheFirstShowingPlacesTheWindow) {
   EXPECT_TRUE(GetWindowLongPtrA(form_.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
 }
 
-// "中止しています..."
-constexpr char kStopping[] = "\x92\x86\x8e\x7e\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7...";
-// "PC(iTunes)へバックアップ中です..."
-constexpr char kBackingUp[] =
-    "\x50\x43\x28\x69\x54\x75\x6e\x65\x73\x29\x82\xd6\x83\x6f\x83\x62\x83\x4e\x83\x41\x83\x62"
-    "\x83\x76\x92\x86\x82\xc5\x82\xb7\x2e\x2e\x2e";
+using progress_window_texts::kStoppingStatus;
+using tunesafe::kStatusBackingUp;
 
 // Every way to close the window is its "×": the run flag goes to 0; during a run the window
 // stays and says that the run is stopping, outside a run it hides. It is never destroyed.
@@ -117,7 +116,7 @@ TEST_F(ProgressWindowTest, EveryCloseIsTheCloseButton) {
     for (const Close& close : closes) {
       const std::string what = std::string(close.what) + (run_going ? ", during a run" : "");
       form_.SetRunGoing(run_going);
-      form_.SetStatus(kBackingUp);
+      form_.SetStatus(kStatusBackingUp);
       form_.SetRunFlag(1);
       ShowAndPaint();
       close.close(form_);
@@ -125,7 +124,7 @@ TEST_F(ProgressWindowTest, EveryCloseIsTheCloseButton) {
       EXPECT_EQ(form_.Handle(), window) << what;
       EXPECT_EQ(form_.RunFlag(), 0) << what;
       EXPECT_EQ(form_.Visible(), run_going) << what;
-      EXPECT_EQ(form_.Label0->Caption(), run_going ? kStopping : kBackingUp) << what;
+      EXPECT_EQ(form_.Label0->Caption(), run_going ? kStoppingStatus : kStatusBackingUp) << what;
       char text[64] = {};
       GetWindowTextA(window, text, sizeof text);
       EXPECT_EQ(std::string(text), form_.Label0->Caption()) << what;
@@ -142,8 +141,8 @@ TEST_F(ProgressWindowTest, EveryCloseIsTheCloseButton) {
 
 TEST_F(ProgressWindowTest, CloseButtonLooksAndHovers) {
   const FadeButton& button = *form_.Button1;
-  EXPECT_EQ(button.Caption(), "\x81\x7e");                   // ×
-  EXPECT_EQ(button.Hint(), "\x20\x95\xc2\x82\xb6\x82\xe9");  // " 閉じる"
+  EXPECT_EQ(button.Caption(), main_window_texts::kCloseCaption);
+  EXPECT_EQ(button.Hint(), main_window_texts::kCloseHint);
   ShowAndPaint();
   auto at_rest = testing::Capture(form_.Panel1->Handle());
   EXPECT_EQ(ColourText(at_rest->At(0, 0)), ColourText(kClGray));
@@ -221,17 +220,12 @@ TEST_F(ProgressWindowTest, LayoutOnTheScreen) {
   EXPECT_EQ(form_.Label2->Place().left + form_.Label2->Place().width,
             layout::kProgressLabel2.left + layout::kProgressLabel2.width);
   EXPECT_EQ(form_.Label0->Place().left, layout::kProgressLabel0.left);
-  EXPECT_EQ(form_.Label0->Caption(),
-            "\x69\x50\x6f\x64\x96\x7b\x91\xcc\x89\xf0\x90\xcd\x92\x86\x82\xc5\x82\xb7\x2e\x2e"
-            "\x2e");  // iPod本体解析中です...
+  EXPECT_EQ(form_.Label0->Caption(), tunesafe::kScanningStatus);
 }
 
 TEST_F(ProgressWindowTest, StatusLineWidensToTheRight) {
   const int width_before = form_.Label0->Place().width;
-  // "PC(iTunes)へバックアップ中です..."
-  form_.SetStatus(
-      "\x50\x43\x28\x69\x54\x75\x6e\x65\x73\x29\x82\xd6\x83\x6f\x83\x62\x83\x4e\x83\x41\x83\x62"
-      "\x83\x76\x92\x86\x82\xc5\x82\xb7\x2e\x2e\x2e");
+  form_.SetStatus(kStatusBackingUp);
   EXPECT_EQ(form_.Label0->Place().left, layout::kProgressLabel0.left);
   EXPECT_GT(form_.Label0->Place().width, width_before);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_texts.h"
 #include "tests/widgets/test_support.h"
 #include "ui/widgets/edit.h"
 #include "ui/widgets/panel.h"
@@ -108,8 +109,8 @@ TEST(Edit, ReadOnlyTextAndAHintThatIsOnlyData) {
   EXPECT_FALSE(style & WS_TABSTOP);
   EXPECT_TRUE(GetWindowLongPtrA(edit.Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
 
-  // "ドライブ E:" and a scan root in Shift-JIS bytes come back byte for byte.
-  const std::string text = "\x83\x68\x83\x89\x83\x43\x83\x75\x20\x45\x3a";
+  // The drive text ("ドライブ E:") and a scan root in Shift-JIS bytes come back byte for byte.
+  const std::string text = std::string(kDriveTextPrefix) + "E:";
   edit.SetText(text);
   edit.SetHint("E:\\iPod_Control");
   EXPECT_EQ(edit.Text(), text);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/widgets/test_support.h"
+#include "ui/progress_window_texts.h"
 #include "ui/widgets/label.h"
 #include "ui/widgets/shape.h"
 
@@ -44,10 +45,7 @@ void DrawExpected(Picture& picture, const std::string& text, const ShadowCase& c
 }
 
 TEST(ShadowLabel, DrawsTheSilverShadowThenTheTextInItsBox) {
-  // "ミュージックファイル数-"
-  const std::string text =
-      "\x83\x7e\x83\x85\x81\x5b\x83\x57\x83\x62\x83\x4e\x83\x74\x83\x40\x83\x43\x83\x8b\x90\x94"
-      "\x2d";
+  const std::string text = progress_window_texts::kMusicCaption;
   const ShadowCase cases[] = {
       {"left", Alignment::kLeft, 160, 11},
       {"right", Alignment::kRight, 160, 11},
@@ -137,8 +135,7 @@ TEST(Label, WordWrapBreaksWithinTheWidthAndGrowsOnlyInHeight) {
   const FontStyle font{kFaceMsPGothic, -11, false, false, kDarkText};
   // Latin words break at blanks; Japanese text, which has none, between characters.
   const std::string japanese =
-      "\x83\x7e\x83\x85\x81\x5b\x83\x57\x83\x62\x83\x4e\x83\x74\x83\x40\x83\x43\x83\x8b\x90\x94"
-      "\x83\x7e\x83\x85\x81\x5b\x83\x57\x83\x62\x83\x4e\x83\x74\x83\x40\x83\x43\x83\x8b\x90\x94";
+      std::string(progress_window_texts::kMusicCaption) + progress_window_texts::kMusicCaption;
   const int line = MeasureText(MakeFont(font).Get(), "one").cy;
   for (const std::string& text :
        {std::string("one two three four five six seven eight nine ten"), japanese}) {

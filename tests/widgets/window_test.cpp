@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/unique_any.h"
 #include "tests/widgets/test_support.h"
 #include "ui/widgets/container.h"
 #include "ui/widgets/fade_button.h"
@@ -68,6 +69,57 @@ TEST(Window, DestructionDestroysAndUnbinds) {
     EXPECT_TRUE(IsWindow(handle));
   }
   EXPECT_FALSE(IsWindow(handle));
+}
+
+// A window that logs the messages it gets into a log that outlives it.
+class LoggedProbe : public Window {
+ public:
+  explicit LoggedProbe(std::vector<UINT>& log) : log_(log) {
+    Create("TWidgetLoggedProbe", WS_POPUP, 0, Bounds{0, 0, 10, 10}, nullptr);
+  }
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
+    log_.push_back(message);
+    return Window::HandleMessage(message, wparam, lparam);
+  }
+
+ private:
+  std::vector<UINT>& log_;
+};
+
+bool Saw(const std::vector<UINT>& log, UINT message) {
+  return std::find(log.begin(), log.end(), message) != log.end();
+}
+
+// The bound window is held by the one owner template and counted while the object holds it.
+// The object unbinds before it destroys its window, so it sees none of the destruction
+// messages; a window destroyed by someone else is unbound at WM_NCDESTROY and given up, never
+// destroyed twice.
+TEST(Window, HoldsItsWindowInTheCountedOwner) {
+  ASSERT_TRUE(HandleCountingEnabled());
+  const int before = LiveHandleCount();
+  std::vector<UINT> log;
+  HWND handle = nullptr;
+  {
+    LoggedProbe probe(log);
+    handle = probe.Handle();
+    EXPECT_EQ(LiveHandleCount(), before + 1);
+    log.clear();
+  }
+  EXPECT_FALSE(IsWindow(handle));
+  EXPECT_FALSE(Saw(log, WM_DESTROY));
+  EXPECT_FALSE(Saw(log, WM_NCDESTROY));
+  EXPECT_EQ(LiveHandleCount(), before);
+
+  LoggedProbe probe(log);
+  handle = probe.Handle();
+  log.clear();
+  DestroyWindow(handle);
+  EXPECT_FALSE(IsWindow(handle));
+  EXPECT_TRUE(Saw(log, WM_NCDESTROY));
+  EXPECT_EQ(probe.Handle(), nullptr);
+  EXPECT_EQ(LiveHandleCount(), before);
 }
 
 TEST(Container, DrawsGraphicControlsInCreationOrderOverItsColour) {

@@ -6,15 +6,15 @@
 #include <string>
 #include <thread>
 
+#include "core/core_texts.h"
 #include "platform/win32/user_owners.h"
 #include "platform/win32/win32_alerts.h"
 
 namespace tunesafe {
 namespace {
 
-// "%s に書き込めません" with a path: a message of the program.
-const char kText[] =
-    "R:\\cfg\\Tunesafe.ini \x82\xC9\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1";
+// "<path> に書き込めません": a message of the program.
+const std::string kText = std::string("R:\\cfg\\Tunesafe.ini") + kCannotWriteSuffix;
 
 struct SeenBox {
   bool found = false;
@@ -76,7 +76,7 @@ TEST(AlertsTest, MessageShowsTheTextUnderTheApplicationTitleOwnedByTheGivenWindo
   reader.join();
 
   ASSERT_TRUE(seen.found);
-  EXPECT_EQ(seen.caption, "\x89\xb9\x81\x9a\x94\xa0");  // 音★箱
+  EXPECT_EQ(seen.caption, kApplicationTitle);
   EXPECT_EQ(seen.text, kText);
   EXPECT_EQ(seen.owner, owner);
 }

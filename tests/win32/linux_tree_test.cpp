@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 
+#include "core/core_texts.h"
 #include "tests/win32/scan_rig.h"
 #include "tests/win32/test_tree.h"
 
@@ -119,10 +120,8 @@ TEST_F(LinuxTreeTest, WithoutAliasesEntriesThatNoNameOpensAreSkippedAndReported)
   EXPECT_EQ(std::count(rig.log.begin(), rig.log.end(), "Beep"), 1);
   const std::string message = rig.log.back();
   EXPECT_EQ(message.substr(0, 8), "Message ");
-  EXPECT_NE(message.find("\x82\xaa"
-                         "2 \x8c\xc2"),
-            std::string::npos)
-      << message;  // "が2 個"
+  EXPECT_NE(message.find(kUnnamedBefore + std::to_string(2) + kUnnamedAfter), std::string::npos)
+      << message;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "core/core_texts.h"
 #include "core/error.h"
 #include "core/settings_file.h"
 #include "platform/win32/win32_profile_store.h"
@@ -19,8 +20,6 @@ namespace {
 
 const char kPath[] = "R:\\locked\\Tunesafe.ini";
 const char kText[] = "[SET]\r\nM_LEFT=5\r\n";
-// " に書き込めません"
-const char kCannotWrite[] = " \x82\xC9\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1";
 
 class ReadOnlyProfileTest : public ::testing::Test {
  protected:
@@ -47,7 +46,7 @@ TEST_F(ReadOnlyProfileTest, WriteSettingsThrowsTheMessageWithThePath) {
     settings.WriteSettings();
     FAIL() << "no error";
   } catch (const Error& error) {
-    EXPECT_EQ(std::string(error.what()), std::string(kPath) + kCannotWrite);
+    EXPECT_EQ(std::string(error.what()), std::string(kPath) + kCannotWriteSuffix);
   }
   EXPECT_EQ(ReadWholeFile(kPath), kText);
 }

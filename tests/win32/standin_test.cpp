@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tool_exit_codes.h"
 #include "platform/win32/handle.h"
 #include "tests/win32/test_tree.h"
 
@@ -130,12 +131,12 @@ TEST_F(StandInTest, AHangingToolIsStillRunningAfterItHasLogged) {
 
 TEST_F(StandInTest, ThePlaylistsCallHasALogAndAnExitCodeOfItsOwn) {
   SetEnvironmentVariableA("LIBINSERT_PLAYLISTS_LOG", "R:\\tool\\playlists.log");
-  SetEnvironmentVariableA("LIBINSERT_PLAYLISTS_EXIT_CODE", "5");
-  SetEnvironmentVariableA("LIBINSERT_EXIT_CODE", "1");  // for files only
+  SetEnvironmentVariableA("LIBINSERT_PLAYLISTS_EXIT_CODE", "105");
+  SetEnvironmentVariableA("LIBINSERT_EXIT_CODE", "101");  // for files only
   const WORD hidden = SW_HIDE;
   const std::string call = "libinsert.exe /playlists \"Q:\\iPod_Control\"";
-  EXPECT_EQ(RunTool(call, &hidden), 5u);
-  EXPECT_EQ(RunTool("libinsert.exe \"Q:\\a.mp3\"", &hidden), 1u);
+  EXPECT_EQ(RunTool(call, &hidden), 105u);
+  EXPECT_EQ(RunTool("libinsert.exe \"Q:\\a.mp3\"", &hidden), 101u);
   EXPECT_THAT(ReadLines("R:\\tool\\playlists.log"), ElementsAre("show=0|" + call));
   EXPECT_THAT(ReadLines(kLog), ElementsAre("show=0|libinsert.exe \"Q:\\a.mp3\""));
 }
@@ -147,8 +148,10 @@ TEST_F(StandInTest, TellsAMissingFileWhenToldToCheck) {
     const char* path;
     DWORD exit_code;
   };
-  for (const Case& c : {Case{"R:\\src\\a.mp3", 0}, Case{"R:\\src\\gone.mp3", 2}, Case{"R:\\src", 2},
-                        Case{"S:\\iPod_Control\\a.mp3", 2}}) {
+  for (const Case& c :
+       {Case{"R:\\src\\a.mp3", kToolExitAdded}, Case{"R:\\src\\gone.mp3", kToolExitNoSuchFile},
+        Case{"R:\\src", kToolExitNoSuchFile},
+        Case{"S:\\iPod_Control\\a.mp3", kToolExitNoSuchFile}}) {
     EXPECT_EQ(RunTool(std::string("libinsert.exe \"") + c.path + "\""), c.exit_code) << c.path;
   }
 }

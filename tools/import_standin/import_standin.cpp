@@ -23,8 +23,9 @@
 //                                normal end, so a test can tell the tool had ended
 //   LIBINSERT_CRASH=1          end by an access violation after logging
 //   LIBINSERT_HANG=1           never end
-//   LIBINSERT_CHECK_FILE=1     after the delay, exit with 2 when the argument names no file,
-//                                as the real tool does (a device pulled out meanwhile)
+//   LIBINSERT_CHECK_FILE=1     after the delay, exit with kToolExitNoSuchFile (102) when the
+//                                argument names no file, as the real tool does (a device
+//                                pulled out meanwhile)
 //   LIBINSERT_PLAYLISTS_LOG    the playlists call's log; default libinsert_playlists.log
 //                                beside this program
 //   LIBINSERT_PLAYLISTS_DELAY_MS  the playlists call waits this long after logging

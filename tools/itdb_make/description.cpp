@@ -107,6 +107,19 @@ std::uint64_t PersistentId(const std::string& text, const std::string& where) {
   return value;
 }
 
+// "MP3 " as the record keeps it: 0x4D503320. Up to four ASCII characters, padded with spaces.
+std::uint32_t FileType(const std::string& text, const std::string& where) {
+  if (text.empty()) return 0;
+  if (text.size() > 4) Fail(where, "must be at most 4 characters, such as \"MP3 \"");
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
+    if (c < 0x20 || c > 0x7E) Fail(where, "must be ASCII characters");
+    value = (value << 8) | c;
+  }
+  return value;
+}
+
 Track ReadTrack(const json& item, const std::string& where, std::uint32_t fallback_id) {
   CheckKeys(item, where,
             {"id",
@@ -151,7 +164,14 @@ Track ReadTrack(const json& item, const std::string& where, std::uint32_t fallba
              "sort_album",
              "sort_album_artist",
              "sort_composer",
-             "sort_show"});
+             "sort_show",
+             "date_added",
+             "date_modified",
+             "bit_rate",
+             "sample_rate",
+             "unchecked",
+             "file_type",
+             "kind"});
   Track t;
   t.id = static_cast<std::uint32_t>(Number(item, "id", where, fallback_id));
   t.persistent_id = PersistentId(Text(item, "persistent_id", where), where + ".persistent_id");
@@ -188,6 +208,12 @@ Track ReadTrack(const json& item, const std::string& where, std::uint32_t fallba
   t.start_ms = number("start_ms");
   t.stop_ms = number("stop_ms");
   t.artwork_id = number("artwork_id");
+  t.date_added = Date(item, "date_added", where);
+  t.date_modified = Date(item, "date_modified", where);
+  t.bit_rate = number("bit_rate");
+  t.sample_rate = number("sample_rate", 0xFFFF);
+  t.unchecked = Flag(item, "unchecked", where);
+  t.file_type = FileType(Text(item, "file_type", where), where + ".file_type");
   const std::pair<const char*, std::u16string*> strings[] = {
       {"composer", &t.composer},
       {"comment", &t.comment},
@@ -199,7 +225,8 @@ Track ReadTrack(const json& item, const std::string& where, std::uint32_t fallba
       {"sort_album", &t.sort_album},
       {"sort_album_artist", &t.sort_album_artist},
       {"sort_composer", &t.sort_composer},
-      {"sort_show", &t.sort_show}};
+      {"sort_show", &t.sort_show},
+      {"kind", &t.kind}};
   for (const auto& [key, text] : strings) *text = WideText(item, key, where);
   return t;
 }

@@ -37,7 +37,13 @@
 //                "bpm": 0,              0 to 65535
 //                "volume": 0,           -255 to 255
 //                "start_ms": 0, "stop_ms": 0,
-//                "artwork_id": 0}],     the ArtworkDB picture's id, 0 for none
+//                "artwork_id": 0,       the ArtworkDB picture's id, 0 for none
+//                "date_added": "", "date_modified": "",
+//                "bit_rate": 0,         kbit/s
+//                "sample_rate": 0,      Hz, up to 65535
+//                "unchecked": false,    its box unticked in iTunes
+//                "file_type": "",       four characters: "MP3 ", "M4A "…
+//                "kind": ""}],          the kind iTunes names: "MPEG audio file"…
 //    "database_id": "5BD430D12DE34C96",  the database's own id: it tells one iPod from another
 //    "playlists": [{"name": "", "persistent_id": "", "master": false, "smart": false,
 //                   "podcast": false, "tracks": [1, 2]}],

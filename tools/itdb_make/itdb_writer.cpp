@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -43,17 +44,28 @@ std::string OtherRecord(std::uint32_t type, std::uint32_t body) {
   return record.Finish();
 }
 
+std::uint32_t SingleBits(float value) {
+  std::uint32_t bits = 0;
+  static_assert(sizeof bits == sizeof value);
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
 std::string TrackRecord(const Track& t, const WriterOptions& options) {
   Chunk record("mhit", options.track_record_length);
   record.Set32(16, t.id);
   record.Set32(20, 1);  // visible
+  record.Set32(24, t.file_type);
   record.Set8(30, t.compilation ? 1 : 0);
   record.Set8(31, static_cast<std::uint8_t>(t.rating));
+  record.Set32(32, t.date_modified);
   record.Set32(36, t.size);
   record.Set32(40, t.length_ms);
   record.Set32(44, t.track_number);
   record.Set32(48, t.track_count);
   record.Set32(52, t.year);
+  record.Set32(56, t.bit_rate);
+  record.Set32(60, t.sample_rate <= 0xFFFF ? t.sample_rate << 16 : 0);  // Hz times 0x10000
   record.Set32(64, static_cast<std::uint32_t>(t.volume));
   record.Set32(68, t.start_ms);
   record.Set32(72, t.stop_ms);
@@ -62,9 +74,12 @@ std::string TrackRecord(const Track& t, const WriterOptions& options) {
   record.Set32(88, t.last_played);
   record.Set32(92, t.disc_number);
   record.Set32(96, t.disc_count);
+  record.Set32(104, t.date_added);
   record.Set32(108, t.bookmark_ms);
   record.Set64(112, t.persistent_id);
+  record.Set8(120, t.unchecked ? 1 : 0);
   record.Set16(122, static_cast<std::uint16_t>(t.bpm));
+  record.Set32(136, SingleBits(static_cast<float>(t.sample_rate)));
   record.Set32(156, t.skip_count);
   record.Set32(160, t.last_skipped);
   record.Set8(164, t.artwork_id != 0 ? 1 : 2);  // has artwork
@@ -77,15 +92,12 @@ std::string TrackRecord(const Track& t, const WriterOptions& options) {
   record.Set32(352, t.artwork_id);
   // In the order iTunes writes them.
   const std::pair<std::uint32_t, const std::u16string*> strings[] = {
-      {1, &t.title},          {4, &t.artist},
-      {3, &t.album},          {22, &t.album_artist},
-      {5, &t.genre},          {12, &t.composer},
-      {8, &t.comment},        {13, &t.grouping},
-      {19, &t.show},          {20, &t.episode_id},
-      {27, &t.sort_title},    {23, &t.sort_artist},
-      {28, &t.sort_album},    {29, &t.sort_album_artist},
-      {30, &t.sort_composer}, {31, &t.sort_show},
-      {2, &t.location}};
+      {1, &t.title},          {4, &t.artist},      {3, &t.album},
+      {22, &t.album_artist},  {5, &t.genre},       {6, &t.kind},
+      {12, &t.composer},      {8, &t.comment},     {13, &t.grouping},
+      {19, &t.show},          {20, &t.episode_id}, {27, &t.sort_title},
+      {23, &t.sort_artist},   {28, &t.sort_album}, {29, &t.sort_album_artist},
+      {30, &t.sort_composer}, {31, &t.sort_show},  {2, &t.location}};
   std::uint32_t count = 0;
   for (const auto& [type, text] : strings) {
     if (text->empty()) continue;

@@ -12,7 +12,7 @@ Bounds AutoSizedBounds(const Bounds& bounds, SIZE text, Alignment alignment) {
 }
 
 Label::Label(Container& parent, const LabelArgs& args)
-    : GraphicControl(parent, args.bounds), args_(args), font_(MakeFont(args.font)) {
+    : TextControl(parent, args.bounds, args.caption), args_(args), font_(MakeFont(args.font)) {
   AdjustSize();
 }
 
@@ -29,11 +29,11 @@ void Label::AdjustSize() {
   WindowDc screen(nullptr);
   SelectGuard select(screen.Get(), font_.Get());
   RECT measured{0, 0, args_.word_wrap ? Place().width : 0, 0};
-  const std::string& text = args_.caption.empty() ? std::string(" ") : args_.caption;
+  const std::string& text = Caption().empty() ? std::string(" ") : Caption();
   DrawTextA(screen.Get(), text.c_str(), static_cast<int>(text.size()), &measured,
             TextFlags() | DT_CALCRECT);
   SIZE size{measured.right - measured.left, measured.bottom - measured.top};
-  if (args_.caption.empty()) size.cx = 0;
+  if (Caption().empty()) size.cx = 0;
   if (args_.word_wrap) {
     Bounds sized = Place();
     sized.height = size.cy;
@@ -43,22 +43,13 @@ void Label::AdjustSize() {
   }
 }
 
-void Label::SetCaption(const std::string& caption) {
-  if (caption == args_.caption) return;
-  args_.caption = caption;
-  Invalidate();
-  AdjustSize();
-  Invalidate();
-}
-
 void Label::Paint(HDC dc, const RECT& where) const {
   if (!args_.transparent) FillColour(dc, where, args_.colour);
   SelectGuard select(dc, font_.Get());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, args_.font.colour);
   RECT text_rect = where;
-  DrawTextA(dc, args_.caption.c_str(), static_cast<int>(args_.caption.size()), &text_rect,
-            TextFlags());
+  DrawTextA(dc, Caption().c_str(), static_cast<int>(Caption().size()), &text_rect, TextFlags());
 }
 
 }  // namespace tunesafe::widgets

@@ -8,6 +8,7 @@
 #include "ui/widgets/container.h"
 #include "ui/widgets/font.h"
 #include "ui/widgets/gdi.h"
+#include "ui/widgets/text_control.h"
 
 namespace tunesafe::widgets {
 
@@ -15,7 +16,7 @@ enum class Alignment { kLeft, kCenter, kRight };
 
 struct LabelArgs {
   Bounds bounds;
-  std::string caption;
+  std::string caption;  // the first; the control keeps the caption (TextControl)
   FontStyle font;
   Colour colour = kClWhite;  // the background, unless transparent
   bool transparent = false;
@@ -26,17 +27,14 @@ struct LabelArgs {
   Alignment alignment = Alignment::kLeft;
 };
 
-class Label : public GraphicControl {
+class Label : public TextControl {
  public:
   Label(Container& parent, const LabelArgs& args);
-
-  const std::string& Caption() const { return args_.caption; }
-  void SetCaption(const std::string& caption);
 
   void Paint(HDC dc, const RECT& where) const override;
 
  private:
-  void AdjustSize();
+  void AdjustSize() override;
   UINT TextFlags() const;
 
   LabelArgs args_;

@@ -3,22 +3,14 @@
 namespace tunesafe::widgets {
 
 ShadowLabel::ShadowLabel(Container& parent, const ShadowLabelArgs& args)
-    : GraphicControl(parent, args.bounds), args_(args), font_(MakeFont(args.font)) {
+    : TextControl(parent, args.bounds, args.caption), args_(args), font_(MakeFont(args.font)) {
   AdjustSize();
 }
 
 void ShadowLabel::AdjustSize() {
   if (!args_.auto_size) return;
-  SIZE text = MeasureText(font_.Get(), args_.caption);
+  SIZE text = MeasureText(font_.Get(), Caption());
   SetPlace(AutoSizedBounds(Place(), text, args_.alignment));
-}
-
-void ShadowLabel::SetCaption(const std::string& caption) {
-  if (caption == args_.caption) return;
-  args_.caption = caption;
-  Invalidate();
-  AdjustSize();
-  Invalidate();
 }
 
 RECT ShadowLabel::DrawnArea() const {
@@ -30,8 +22,9 @@ RECT ShadowLabel::DrawnArea() const {
 
 void ShadowLabel::Paint(HDC dc, const RECT& where) const {
   SelectGuard select(dc, font_.Get());
-  const int length = static_cast<int>(args_.caption.size());
-  const SIZE text = TextExtent(dc, args_.caption);
+  const std::string& caption = Caption();
+  const int length = static_cast<int>(caption.size());
+  const SIZE text = TextExtent(dc, caption);
   const int width = where.right - where.left;
   const int height = where.bottom - where.top;
   int x = where.left;
@@ -41,9 +34,9 @@ void ShadowLabel::Paint(HDC dc, const RECT& where) const {
 
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, args_.shadow_colour);
-  TextOutA(dc, x + args_.shadow_offset, y + args_.shadow_offset, args_.caption.c_str(), length);
+  TextOutA(dc, x + args_.shadow_offset, y + args_.shadow_offset, caption.c_str(), length);
   SetTextColor(dc, args_.font.colour);
-  TextOutA(dc, x, y, args_.caption.c_str(), length);
+  TextOutA(dc, x, y, caption.c_str(), length);
 }
 
 }  // namespace tunesafe::widgets

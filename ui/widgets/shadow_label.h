@@ -13,12 +13,13 @@
 #include "ui/widgets/font.h"
 #include "ui/widgets/gdi.h"
 #include "ui/widgets/label.h"
+#include "ui/widgets/text_control.h"
 
 namespace tunesafe::widgets {
 
 struct ShadowLabelArgs {
   Bounds bounds;
-  std::string caption;
+  std::string caption;  // the first; the control keeps the caption (TextControl)
   FontStyle font;
   Alignment alignment = Alignment::kLeft;
   // Sized to the text at creation and at every caption change; a right-aligned label keeps
@@ -28,18 +29,15 @@ struct ShadowLabelArgs {
   int shadow_offset = 1;
 };
 
-class ShadowLabel : public GraphicControl {
+class ShadowLabel : public TextControl {
  public:
   ShadowLabel(Container& parent, const ShadowLabelArgs& args);
-
-  const std::string& Caption() const { return args_.caption; }
-  void SetCaption(const std::string& caption);
 
   void Paint(HDC dc, const RECT& where) const override;
   RECT DrawnArea() const override;
 
  private:
-  void AdjustSize();
+  void AdjustSize() override;
 
   ShadowLabelArgs args_;
   Font font_;

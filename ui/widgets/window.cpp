@@ -34,15 +34,6 @@ void Window::SetExceptionHandler(std::function<void(const std::string&)> handler
   ExceptionHandler() = std::move(handler);
 }
 
-Window::~Window() {
-  if (hwnd_) {
-    // Unbind first: a half-destroyed object must not see the destruction messages.
-    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
-    DestroyWindow(hwnd_);
-    hwnd_ = nullptr;
-  }
-}
-
 void Window::Create(const char* class_name, DWORD style, DWORD ex_style, const Bounds& bounds,
                     HWND parent, const std::string& caption, UINT class_style) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -71,7 +62,7 @@ LRESULT CALLBACK Window::Procedure(HWND window, UINT message, WPARAM wparam, LPA
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTA*>(lparam);
     self = static_cast<Window*>(create->lpCreateParams);
-    self->hwnd_ = window;
+    self->window_.Reset(window);
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   } else {
     self = reinterpret_cast<Window*>(GetWindowLongPtrA(window, GWLP_USERDATA));
@@ -87,14 +78,15 @@ LRESULT CALLBACK Window::Procedure(HWND window, UINT message, WPARAM wparam, LPA
     Report(std::string());
   }
   if (message == WM_NCDESTROY) {
+    // Destroyed by someone else: unbound, and given up without a second destruction.
     SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-    self->hwnd_ = nullptr;
+    self->window_.Release();
   }
   return result;
 }
 
 LRESULT Window::DefaultProc(UINT message, WPARAM wparam, LPARAM lparam) {
-  return DefWindowProcA(hwnd_, message, wparam, lparam);
+  return DefWindowProcA(Handle(), message, wparam, lparam);
 }
 
 void Window::OnPaint(HDC, const RECT&) {}
@@ -108,7 +100,7 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_ERASEBKGND:
       return 1;  // WM_PAINT draws everything, off-screen first
     case WM_PAINT: {
-      PaintDc paint(hwnd_);
+      PaintDc paint(Handle());
       OnPaint(paint.Get().hdc, paint.Get().rcPaint);
       return 0;
     }
@@ -128,7 +120,7 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       OnLButtonUp(PointOf(lparam));
       return 0;
     case WM_SETCURSOR:
-      if (reinterpret_cast<HWND>(wparam) == hwnd_ && OnSetCursor(LOWORD(lparam))) return TRUE;
+      if (reinterpret_cast<HWND>(wparam) == Handle() && OnSetCursor(LOWORD(lparam))) return TRUE;
       return DefaultProc(message, wparam, lparam);
     case WM_NCHITTEST:
       return OnNcHitTest(PointOf(lparam));

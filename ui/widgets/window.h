@@ -5,12 +5,17 @@
 // the default procedure. Subclasses that need more messages override HandleMessage, handle
 // theirs and pass the others to the base. The binding is cleared at WM_NCDESTROY, and no
 // exception leaves the window procedure: it goes to the handler set by SetExceptionHandler.
+// The window is held by the one owner template (UniqueBoundWindow, platform/win32/user_owners.h)
+// from WM_NCCREATE on: the object destroys the window it is bound to, after unbinding it, and
+// gives it up unclosed when someone else destroys it (its parent, DestroyWindow).
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
 #include <string>
+
+#include "platform/win32/user_owners.h"
 
 namespace tunesafe::widgets {
 
@@ -38,11 +43,11 @@ class Control {
 
 class Window : public Control {
  public:
-  ~Window() override;
+  ~Window() override = default;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  HWND Handle() const override { return hwnd_; }
+  HWND Handle() const override { return window_.Get(); }
 
   // Called with the exception's text when a handler throws inside a window procedure.
   // The default beeps.
@@ -77,7 +82,7 @@ class Window : public Control {
 
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  HWND hwnd_ = nullptr;
+  UniqueBoundWindow window_;
 };
 
 }  // namespace tunesafe::widgets
