@@ -47,6 +47,7 @@ void BackupRunner::RunBackup() {
 
   error_mark_ = false;
   tool_failures_ = 0;
+  refused_files_ = 0;
   try {
     progress_.SetStatus(kStatusStarting);
     progress_.SetCounterColour(CounterKind::kMusic, kClBlue);
@@ -78,6 +79,7 @@ void BackupRunner::RunBackup() {
       } else if (!FileIsInLibrary(outcome.exit_code)) {
         error_mark_ = true;
       }
+      if (outcome.exit_code == kToolExitFieldsRefused) ++refused_files_;
 
       table_.SetHandedOver(row);
       const std::string kind = table_.Cell(kKindColumn, row);
@@ -127,6 +129,7 @@ bool BackupRunner::RunPlaylists() {
 void BackupRunner::RestorePlaylistsOnly() {
   error_mark_ = false;
   tool_failures_ = 0;
+  refused_files_ = 0;
   try {
     progress_.SetStatus(kStatusPlaylists);
     progress_.SetRunFlag(1);
@@ -166,7 +169,8 @@ ProcessOutcome BackupRunner::RunTool(const std::string& command_line) {
 // The file is in the library and recorded; a history still pending is completed by the tool at
 // the playlists step or at a later hand-over.
 bool BackupRunner::FileIsInLibrary(std::uint32_t exit_code) {
-  return exit_code == kToolExitAdded || exit_code == kToolExitHistoryPending;
+  return exit_code == kToolExitAdded || exit_code == kToolExitHistoryPending ||
+         exit_code == kToolExitFieldsRefused;
 }
 
 // Every code the tool gives for an outcome; anything else (its own failure caught at its top,
@@ -182,6 +186,8 @@ bool BackupRunner::IsToolFailure(std::uint32_t exit_code) {
     case kToolExitAddTimedOut:
     case kToolExitHistoryPending:
     case kToolExitRecordNotWritten:
+    case kToolExitFieldsRefused:
+    case kToolExitITunesTooOld:
       return false;
     default:
       return true;
@@ -198,6 +204,8 @@ const char* BackupRunner::PlaylistsMessage(const ProcessOutcome& outcome) {
       return kMessageHistoryPending;
     case kToolExitNoITunes:
       return kMessageNoITunes;
+    case kToolExitITunesTooOld:
+      return kMessageITunesTooOld;
     case kToolExitLostAfterAdd:
       return kMessageLostDuringAdd;
     case kToolExitRecordNotWritten:
@@ -212,6 +220,8 @@ const char* BackupRunner::StopMessage(const ProcessOutcome& outcome) {
   switch (outcome.exit_code) {
     case kToolExitNoITunes:
       return kMessageNoITunes;
+    case kToolExitITunesTooOld:
+      return kMessageITunesTooOld;
     case kToolExitLostAfterAdd:  // the tool finds what iTunes took when the row is retried
       return kMessageLostDuringAdd;
     case kToolExitRecordNotWritten:
@@ -236,6 +246,11 @@ bool BackupRunner::ScanRootIsFolder() {
 }
 
 void BackupRunner::ReportToolFailures() {
+  if (refused_files_ != 0) {
+    alerts_.Beep();
+    alerts_.Message(kMessageFieldsRefusedBefore + std::to_string(refused_files_) +
+                    kMessageFieldsRefusedAfter);
+  }
   if (tool_failures_ == 0) return;
   alerts_.Beep();
   alerts_.Message(kMessageToolFailedBefore + std::to_string(tool_failures_) +

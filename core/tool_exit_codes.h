@@ -41,6 +41,13 @@ enum ToolExit : std::uint32_t {
   // The tool itself failed (an exception, memory it could not get): caught at its top. As any
   // code Tunesafe.exe does not know, the row is done and counted as a file the tool failed on.
   kToolExitToolFailed = 109,
+  // The file is in the library and recorded, but iTunes refuses some of its fields for good (a
+  // read-only file, a protected purchase): the tool's log names them and the record keeps them
+  // as refused, never tried again. The row is done; the run's end says how many files so.
+  kToolExitFieldsRefused = 120,
+  // iTunes is older than 7.7 and gives no persistent ids, by which the tool knows what it
+  // imported: nothing was sent. The run stops with a message of its own; the row stays.
+  kToolExitITunesTooOld = 121,
 };
 
 }  // namespace tunesafe

@@ -6,15 +6,21 @@
 #include <windows.h>
 
 #include "libinsert/command_line.h"
+#include "libinsert/cover_file.h"
 #include "libinsert/itunes/itunes_import.h"
 #include "libinsert/itunes/playlist_restore.h"
 #include "libinsert/tool_guard.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   libinsert::EndEveryFailureAsToolFailure();
-  return libinsert::RunGuarded([] {
+  const int result = libinsert::RunGuarded([] {
+    // The covers handed to iTunes by tools that were ended mid-cover go first.
+    libinsert::RemoveLeftCovers();
     const libinsert::ToolArguments arguments = libinsert::ParseArguments(GetCommandLineA());
     if (arguments.playlists) return libinsert::RestorePlaylists(arguments.path);
     return libinsert::ImportFile(arguments.path);
   });
+  // A thread given up on (an iTunes that hangs mid-call) may still have one.
+  libinsert::RemoveOwnCovers();
+  return result;
 }

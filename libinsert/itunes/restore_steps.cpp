@@ -219,12 +219,19 @@ const std::vector<Step>& Steps() {
       {"artwork",
        [](IDispatch* track, const RestoreSource& source) {
          // The device's cover first: most tracks of most iPods have none to give.
-         if (!source.cover) source.cover = CoverOf(source.device_root, *source.ipod, source.log);
+         if (!source.cover)
+           source.cover = CoverJpegOf(source.device_root, *source.ipod, source.log);
          if (source.cover->empty()) return;
          const Object artwork = GetObject(track, L"Artwork");
          if (artwork && GetLong(artwork.Get(), L"Count") > 0) return;  // the file's own stands
-         const TemporaryFile file(*source.cover, L".bmp");
-         if (file.Path().empty()) throw AutomationError(E_FAIL);  // no room for it: left out
+         const TemporaryFile file(*source.cover, L".jpg");
+         if (file.Path().empty()) {
+           if (source.log != nullptr) {
+             source.log->Log(L"the cover of " + source.file_name +
+                             L" could not be written to the temporary folder: left out");
+           }
+           return;
+         }
          CallWithText(track, L"AddArtworkFromFile", file.Path());
        },
        Keeping::kCover},
@@ -337,12 +344,21 @@ RestoreResult RestoreFields(IDispatch* track, const RestoreSource& source,
   return result;
 }
 
-std::vector<std::string> RunRestoreSteps(IDispatch* track, const RestoreSource& source,
-                                         const std::vector<std::string>& steps,
-                                         std::chrono::steady_clock::time_point give_up) {
-  RestoreResult result = RestoreFields(track, source, steps, give_up);
-  result.pending.insert(result.pending.end(), result.refused.begin(), result.refused.end());
-  return result.pending;
+void LogRefusals(const RestoreResult& result, const std::wstring& file, const LocalStore& log) {
+  const auto listed = [](const std::vector<std::string>& steps) {
+    std::wstring names;
+    for (const std::string& step : steps) {
+      names += (names.empty() ? L"" : L", ") + std::wstring(step.begin(), step.end());
+    }
+    return names;
+  };
+  if (!result.refused.empty()) {
+    log.Log(file + L": iTunes refuses for good (a read-only file or a protected purchase): " +
+            listed(result.refused));
+  }
+  if (!result.rejected.empty()) {
+    log.Log(file + L": iTunes refused the value of: " + listed(result.rejected));
+  }
 }
 
 }  // namespace libinsert

@@ -54,10 +54,9 @@ RestoreResult RestoreFields(IDispatch* track, const RestoreSource& source,
                             const std::vector<std::string>& steps,
                             std::chrono::steady_clock::time_point give_up);
 
-// RestoreFields, with what is refused for good counted as pending: the steps to try again.
-std::vector<std::string> RunRestoreSteps(IDispatch* track, const RestoreSource& source,
-                                         const std::vector<std::string>& steps,
-                                         std::chrono::steady_clock::time_point give_up);
+// Writes into `log` what iTunes refused of the file `file`: the fields it refuses for good, and
+// the values it refused (a cover it does not take among them). Nothing when it refused nothing.
+void LogRefusals(const RestoreResult& result, const std::wstring& file, const LocalStore& log);
 
 // iTunes' "object locked" answer.
 constexpr HRESULT kObjectLocked = static_cast<HRESULT>(0xA0040203);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tool_exit_codes.h"
 #include "libinsert/itunes/automation.h"
 #include "libinsert/itunes/restore_steps.h"
 #include "platform/win32/com_owners.h"
@@ -188,6 +189,43 @@ TEST_F(RestoreFieldsTest, SetsWhatTheTrackTakesAndTellsRefusedForNowFromRefusedF
     }
     itunes_ = Object();
   }
+}
+
+// Through the tool: a field refused for good is logged once and recorded as refused, the file
+// ends with its own code (which the run's end counts), and a later hand-over of the file does not
+// ask iTunes for it again.
+TEST_F(RestoreFieldsTest, AFieldRefusedForGoodIsLoggedAndRecordedOnceAndNotAskedForAgain) {
+  const std::string file = "iPod_Control\\Music\\F00\\KAZE.mp3";
+  AddDeviceFile(file, Mp3File("", "", ""));
+  itdb::Database database;
+  database.tracks = {IpodSong()};
+  database.tracks[0].id = 1;
+  database.tracks[0].persistent_id = 0xCAFE;
+  database.tracks[0].location = u":iPod_Control:Music:F00:KAZE.mp3";
+  WriteDatabase(database);
+  SetRunEnvironment({{L"ITUNES_STANDIN_READONLY", L"Composer"}});
+  const auto composer_calls = [this] {
+    return Logged("readonly\tComposer").size() + Logged("locked\tComposer").size() +
+           Logged("put Composer").size();
+  };
+  const auto tool_log = [] { return ReadLines(WideFromUtf8(StorePath("libinsert.log"))); };
+
+  EXPECT_EQ(ImportFile(file), tunesafe::kToolExitFieldsRefused);
+  const std::vector<std::string> log = tool_log();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("KAZE.mp3: iTunes refuses for good"), std::string::npos) << log[0];
+  EXPECT_NE(log[0].find("composer"), std::string::npos) << log[0];
+  const Json track = State()["tracks"][0];
+  EXPECT_EQ(track["name"], "Kaze");
+  EXPECT_EQ(track["played_count"], 12);
+  EXPECT_FALSE(track.contains("composer"));
+  const size_t asked = composer_calls();
+  EXPECT_GT(asked, 0u);
+
+  EXPECT_EQ(ImportFile(file), tunesafe::kToolExitAdded);
+  EXPECT_EQ(composer_calls(), asked);
+  EXPECT_EQ(tool_log(), log);
+  EXPECT_EQ(State()["tracks"].size(), 1u);
 }
 
 }  // namespace

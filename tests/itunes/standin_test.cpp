@@ -97,8 +97,8 @@ class StandInTest : public ::testing::Test {
   }
 
   // Ends the running server and starts a new one with `settings` beside the test's state,
-  // library and log; adds finish at once and neither they nor changes lock anything unless the
-  // settings say otherwise.
+  // library and log; adds finish at once, neither they nor changes lock anything and playlists
+  // take their first edit unless the settings say otherwise.
   static Object Start(std::vector<std::pair<std::wstring, std::wstring>> settings = {}) {
     EndStandInServers();
     return Connect(std::move(settings));
@@ -111,7 +111,8 @@ class StandInTest : public ::testing::Test {
     for (const auto& [name, value] :
          std::vector<std::pair<std::wstring, std::wstring>>{{L"ITUNES_STANDIN_ADD_MS", L"0"},
                                                             {L"ITUNES_STANDIN_LOCKED_MS", L"0"},
-                                                            {L"ITUNES_STANDIN_RELOCK_MS", L"0"}}) {
+                                                            {L"ITUNES_STANDIN_RELOCK_MS", L"0"},
+             {L"ITUNES_STANDIN_FALSE_DELETE", L"0"}}) {
       if (std::none_of(settings.begin(), settings.end(),
                        [&](const auto& setting) { return setting.first == name; })) {
         settings.emplace_back(name, value);

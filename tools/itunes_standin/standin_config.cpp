@@ -62,7 +62,7 @@ StandInConfig ReadConfig() {
   const std::wstring names = Environment(L"ITUNES_STANDIN_READONLY_NAMES");
   if (!names.empty()) config.readonly_names = names;
   config.exceptions = Environment(L"ITUNES_STANDIN_EXCEPTIONS") != L"0";
-  config.false_delete = Environment(L"ITUNES_STANDIN_FALSE_DELETE") == L"1";
+  config.false_delete = Environment(L"ITUNES_STANDIN_FALSE_DELETE") != L"0";
   const std::wstring version = Environment(L"ITUNES_STANDIN_VERSION");
   if (!version.empty()) config.version = version;
   if (Environment(L"ITUNES_STANDIN_LANGUAGE") == L"en") config.language = Language::kEnglish;

@@ -33,7 +33,7 @@
 //   ITUNES_STANDIN_FALSE_DELETE 1: the first AddTrack on each user playlist fails with 0xA0040202
 //                               (object deleted) while the playlist stays, and the object it was
 //                               made on answers so from then on; the playlist fetched again
-//                               works, as some iTunes versions behave (default 0)
+//                               works, as some iTunes versions behave (default 1; 0: never)
 //   ITUNES_STANDIN_VERSION      the application's Version (default 12.9.5.5)
 //   ITUNES_STANDIN_LANGUAGE     ja or en: the names of the library and its special playlists
 //                               (default ja)
@@ -85,7 +85,7 @@ struct StandInConfig {
   std::wstring readonly_fields;  // ",Composer,SortArtist," (with a comma at each end), or empty
   std::wstring readonly_names = L"*";
   bool exceptions = true;
-  bool false_delete = false;
+  bool false_delete = true;
   std::wstring version = L"12.9.5.5";
   Language language = Language::kJapanese;
   long busy_every = 0;
