@@ -72,9 +72,11 @@ e2e_expect "tracks whose composer the log names refused for good" \
   "$(grep -c 'refuses for good.*composer' "$tool_log" || true)" "$count"
 e2e_expect "tracks of the log" "$(grep -o '[A-Z0-9]*\.mp3: iTunes refuses' "$tool_log" | sort -u |
   grep -c . || true)" "$count"
-# A few tries a track, not one every pause up to the bound.
-composer_tries=$(grep -c 'Composer' "$CHAIN_STANDIN_LOG" || true)
-e2e_expect "composer tries in the first run within 10 a track" "$((composer_tries <= 10 * count))" 1
+# A few tries a track (one, then the rounds that tell it refused for good), not one every pause
+# up to the bound.
+composer_tries=$(chain_standin_count 'put Composer')
+e2e_expect "composer tries in the first run, at most 6 a track" "$((composer_tries <= 6 * count))" 1
+composer_lines=$(grep -c 'Composer' "$CHAIN_STANDIN_LOG" || true)
 
 # 更新 and a second run: nothing is added, and the composer is not asked for again.
 e2e_refresh
@@ -83,7 +85,7 @@ chain_wait_quiet_run 1 "second run"
 e2e_expect_rest_after_run
 e2e_expect "AddFile calls in both runs" "$(chain_standin_count AddFile)" "$count"
 e2e_expect "composer calls in the second run" "$(grep -c 'Composer' "$CHAIN_STANDIN_LOG" || true)" \
-  "$composer_tries"
+  "$composer_lines"
 e2e_expect "log lines after the second run" "$(grep -c 'refuses for good' "$tool_log" || true)" \
   "$count"
 chain_expect_lines "library after the second run" "$(chain_library_tracks)" "$expected_tracks"

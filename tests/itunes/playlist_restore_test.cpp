@@ -4,6 +4,7 @@
 // touched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -79,6 +80,13 @@ TEST_F(PlaylistRestoreTest, BringsBackThePlaylistsInTheIPodsOrderAndARerunChange
 
   EXPECT_EQ(RestorePlaylists(), kToolExitAdded);
   EXPECT_EQ(UserPlaylists(), expected);
+  // iTunes answered the first edit of each playlist as if it had been deleted (as some versions
+  // do, and the stand-in by default): each was fetched again and filled all the same.
+  const std::vector<std::string> log = ReadLines(WideFromUtf8(Path(kWork, "standin.log")));
+  EXPECT_EQ(std::count_if(
+                log.begin(), log.end(),
+                [](const std::string& line) { return line.rfind("falsely-deleted\t", 0) == 0; }),
+            2);
 
   EXPECT_EQ(RestorePlaylists(), kToolExitAdded);
   EXPECT_EQ(UserPlaylists(), expected);
