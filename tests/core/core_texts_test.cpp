@@ -102,8 +102,7 @@ const TextBytes kCoreTexts[] = {
      "b9 82 f1 82 c5 82 b5 82 bd 81 42 82 e0 82 a4 88 ea 93 78 81 75 50 43 28 69 54 75 6e "
      "65 73 29 20 82 d6 83 6f 83 62 83 4e 83 41 83 62 83 76 8a 4a 8e 6e 81 76 82 f0 89 9f "
      "82 b7 82 c6 81 41 8e 63 82 e8 82 f0 8f 91 82 ab 8d 9e 82 dd 82 dc 82 b7 81 42"},
-    {"kMessageFieldsRefusedBefore", kMessageFieldsRefusedBefore,
-     "69 54 75 6e 65 73 20 82 aa 20"},
+    {"kMessageFieldsRefusedBefore", kMessageFieldsRefusedBefore, "69 54 75 6e 65 73 20 82 aa 20"},
     {"kMessageFieldsRefusedAfter", kMessageFieldsRefusedAfter,
      "20 8c c2 82 cc 83 74 83 40 83 43 83 8b 82 c5 88 ea 95 94 82 cc 8f ee 95 f1 81 69 8d "
      "ec 8b c8 8e d2 81 41 83 41 81 5b 83 67 83 8f 81 5b 83 4e 82 c8 82 c7 81 6a 82 cc 8f "

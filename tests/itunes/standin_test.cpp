@@ -108,10 +108,10 @@ class StandInTest : public ::testing::Test {
     settings.insert(settings.end(), {{L"ITUNES_STANDIN_STATE", kState},
                                      {L"ITUNES_STANDIN_LIBRARY", kLibrary},
                                      {L"ITUNES_STANDIN_LOG", kLog}});
-    for (const auto& [name, value] :
-         std::vector<std::pair<std::wstring, std::wstring>>{{L"ITUNES_STANDIN_ADD_MS", L"0"},
-                                                            {L"ITUNES_STANDIN_LOCKED_MS", L"0"},
-                                                            {L"ITUNES_STANDIN_RELOCK_MS", L"0"},
+    for (const auto& [name, value] : std::vector<std::pair<std::wstring, std::wstring>>{
+             {L"ITUNES_STANDIN_ADD_MS", L"0"},
+             {L"ITUNES_STANDIN_LOCKED_MS", L"0"},
+             {L"ITUNES_STANDIN_RELOCK_MS", L"0"},
              {L"ITUNES_STANDIN_FALSE_DELETE", L"0"}}) {
       if (std::none_of(settings.begin(), settings.end(),
                        [&](const auto& setting) { return setting.first == name; })) {
