@@ -49,6 +49,7 @@ void BackupRunner::RunBackup() {
 
   error_mark_ = false;
   tool_failures_ = 0;
+  refused_files_ = 0;
   try {
     progress_.SetStatus(kStatusStarting);
     progress_.SetCounterColour(CounterKind::kMusic, kClBlue);
@@ -80,6 +81,7 @@ void BackupRunner::RunBackup() {
       } else if (!FileIsInLibrary(outcome.exit_code)) {
         error_mark_ = true;
       }
+      if (outcome.exit_code == kToolExitFieldsRefused) ++refused_files_;
 
       table_.SetHandedOver(row);
       const std::string kind = table_.Cell(kKindColumn, row);
@@ -129,6 +131,7 @@ bool BackupRunner::RunPlaylists() {
 void BackupRunner::RestorePlaylistsOnly() {
   error_mark_ = false;
   tool_failures_ = 0;
+  refused_files_ = 0;
   try {
     progress_.SetStatus(kStatusPlaylists);
     progress_.SetRunFlag(1);
@@ -168,7 +171,8 @@ ProcessOutcome BackupRunner::RunTool(const std::string& command_line) {
 // The file is in the library and recorded; a history still pending is completed by the tool at
 // the playlists step or at a later hand-over.
 bool BackupRunner::FileIsInLibrary(std::uint32_t exit_code) {
-  return exit_code == kToolExitAdded || exit_code == kToolExitHistoryPending;
+  return exit_code == kToolExitAdded || exit_code == kToolExitHistoryPending ||
+         exit_code == kToolExitFieldsRefused;
 }
 
 // Every code the tool gives for an outcome; anything else (its own failure caught at its top,
@@ -187,6 +191,8 @@ bool BackupRunner::IsToolFailure(std::uint32_t exit_code) {
     case kToolExitExportNotWritable:
     case kToolExitExportDiskFull:
     case kToolExitExportNameRefused:
+    case kToolExitFieldsRefused:
+    case kToolExitITunesTooOld:
       return false;
     default:
       return true;
@@ -228,6 +234,8 @@ std::string BackupRunner::PlaylistsMessage(const ProcessOutcome& outcome) {
       return kMessageHistoryPending;
     case kToolExitNoITunes:
       return kMessageNoITunes;
+    case kToolExitITunesTooOld:
+      return kMessageITunesTooOld;
     case kToolExitLostAfterAdd:
       return kMessageLostDuringAdd;
     case kToolExitRecordNotWritten:
@@ -244,6 +252,8 @@ std::string BackupRunner::StopMessage(const ProcessOutcome& outcome) {
   switch (outcome.exit_code) {
     case kToolExitNoITunes:
       return kMessageNoITunes;
+    case kToolExitITunesTooOld:
+      return kMessageITunesTooOld;
     case kToolExitLostAfterAdd:  // the tool finds what iTunes took when the row is retried
       return kMessageLostDuringAdd;
     case kToolExitRecordNotWritten:
@@ -268,6 +278,11 @@ bool BackupRunner::ScanRootIsFolder() {
 }
 
 void BackupRunner::ReportToolFailures() {
+  if (refused_files_ != 0) {
+    alerts_.Beep();
+    alerts_.Message(kMessageFieldsRefusedBefore + std::to_string(refused_files_) +
+                    kMessageFieldsRefusedAfter);
+  }
   if (tool_failures_ == 0) return;
   alerts_.Beep();
   alerts_.Message(kMessageToolFailedBefore + std::to_string(tool_failures_) +

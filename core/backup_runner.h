@@ -41,7 +41,8 @@ class BackupRunner {
   std::string ExportMessage(std::uint32_t exit_code);
   static bool FileIsInLibrary(std::uint32_t exit_code);
   static bool IsToolFailure(std::uint32_t exit_code);
-  // The message naming how many files the tool failed on, when it failed on any.
+  // The messages naming how many files iTunes refused fields of and how many the tool failed
+  // on, when there were any.
   void ReportToolFailures();
   bool ScanRootIsFolder();
   // The ends of a run: each reports a failed file first, then closes the progress window and
@@ -60,6 +61,8 @@ class BackupRunner {
   bool error_mark_ = false;
   // Files of this run on which the tool itself failed (see IsToolFailure): each row is done.
   std::int32_t tool_failures_ = 0;
+  // Files of this run of which iTunes refuses some fields for good (kToolExitFieldsRefused).
+  std::int32_t refused_files_ = 0;
 };
 
 }  // namespace tunesafe

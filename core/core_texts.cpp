@@ -50,6 +50,14 @@ const char kMessagePlaylistsToolFailed[] =
 const char kMessageHistoryPending[] =
     "iTunes が一部の曲の再生回数や評価の書き込みを受け付けませんでした。"
     "もう一度「PC(iTunes) へバックアップ開始」を押すと、残りを書き込みます。";
+const char kMessageFieldsRefusedBefore[] = "iTunes が ";
+const char kMessageFieldsRefusedAfter[] =
+    " 個のファイルで一部の情報（作曲者、アートワークなど）の書き込みを受け付けませんでした"
+    "（読み取り専用のファイルや保護された購入曲など）。"
+    "くわしくは %LOCALAPPDATA%\\Tunesafe\\libinsert.log をご覧ください。";
+const char kMessageITunesTooOld[] =
+    "この iTunes は古すぎるため、バックアップできません。"
+    "iTunes 7.7 以降に更新してから、もう一度お試しください。";
 const char kMessageDeviceGone[] =
     "iPod が見つかりません。iPod をつなぎ直してから「更新」を押してください。";
 const char kMessageExportNotWritable[] =

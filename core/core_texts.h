@@ -43,6 +43,11 @@ extern const char kMessageDeviceGone[];
 // outcome: an exception, an abort, a crash), around their number.
 extern const char kMessageToolFailedBefore[];
 extern const char kMessageToolFailedAfter[];
+// The run's end after files of which iTunes refuses some fields for good, around their number.
+extern const char kMessageFieldsRefusedBefore[];
+extern const char kMessageFieldsRefusedAfter[];
+// iTunes is older than 7.7 (no persistent ids): the run stops.
+extern const char kMessageITunesTooOld[];
 // The playlists step failed so: it runs again at the next start.
 extern const char kMessagePlaylistsToolFailed[];
 // The playlists step ended with a history iTunes still refused: it runs again at the next start.

@@ -51,6 +51,14 @@ enum ToolExit : std::uint32_t {
   kToolExitExportDiskFull = 111,
   // The file system refused a name the export gave (the disk's own rules, a path too long).
   kToolExitExportNameRefused = 112,
+
+  // The file is in the library and recorded, but iTunes refuses some of its fields for good (a
+  // read-only file, a protected purchase): the tool's log names them and the record keeps them
+  // as refused, never tried again. The row is done; the run's end says how many files so.
+  kToolExitFieldsRefused = 120,
+  // iTunes is older than 7.7 and gives no persistent ids, by which the tool knows what it
+  // imported: nothing was sent. The run stops with a message of its own; the row stays.
+  kToolExitITunesTooOld = 121,
 };
 
 // Where a failed folder export leaves the folder it could not write (UTF-8, one line): this

@@ -44,7 +44,7 @@ std::vector<IpodPlaylist> PlaylistsToRestore(const itdb::Database& database) {
     if (playlist.master || playlist.smart || playlist.podcast) continue;
     IpodPlaylist wanted;
     wanted.persistent_id = playlist.persistent_id;
-    wanted.name = playlist.name.empty() ? kUntitledPlaylist : Wide(playlist.name);
+    wanted.name = Wide(playlist.name);
     // Two iPod playlists of one name are two records.
     const int earlier = seen[playlist.name]++;
     wanted.source = playlist.persistent_id != 0

@@ -11,12 +11,12 @@
 
 namespace libinsert {
 
-// iTunes' own name for a playlist that has none.
+// The name a playlist without one gets in the folder export (a Japanese iTunes' own).
 extern const wchar_t kUntitledPlaylist[];
 
 // An iPod playlist to bring back, with its entries in the iPod's order.
 struct IpodPlaylist {
-  std::wstring name;                // as iTunes shows it: the iPod's, or iTunes' name for none
+  std::wstring name;                // the iPod's; empty for none (each target names it)
   std::string source;               // which playlist of the iPod it is, in the playlist record
   std::uint64_t persistent_id = 0;  // the iPod's id of the playlist; 0 where it has none
   std::vector<const itdb::Track*> entries;

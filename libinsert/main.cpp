@@ -13,13 +13,16 @@
 #include "libinsert/export_setting.h"
 #include "libinsert/folder/folder_export.h"
 #include "libinsert/folder/folder_library.h"
+#include "libinsert/cover_file.h"
 #include "libinsert/itunes/itunes_import.h"
 #include "libinsert/itunes/playlist_restore.h"
 #include "libinsert/tool_guard.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   libinsert::EndEveryFailureAsToolFailure();
-  return libinsert::RunGuarded([] {
+  const int result = libinsert::RunGuarded([] {
+    // The covers handed to iTunes by tools that were ended mid-cover go first.
+    libinsert::RemoveLeftCovers();
     const libinsert::ToolArguments arguments = libinsert::ParseArguments(GetCommandLineA());
     const libinsert::ExportSetting setting = libinsert::ReadExportSetting();
     if (libinsert::ExportsToFolder(setting)) {
@@ -33,4 +36,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (arguments.playlists) return libinsert::RestorePlaylists(arguments.path);
     return libinsert::ImportFile(arguments.path);
   });
+  // A thread given up on (an iTunes that hangs mid-call) may still have one.
+  libinsert::RemoveOwnCovers();
+  return result;
 }

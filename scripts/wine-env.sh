@@ -27,6 +27,26 @@ tunesafe_empty_drives() {
   done
 }
 
+# wine_program_pids PREFIX NAME: the Linux processes that run the Windows program NAME
+# ("itunes_standin.exe", without regard to case) in the Wine prefix PREFIX. A Windows program's
+# process is Wine's loader (its /proc exe is wine64 or wine, or their preloader), and Wine puts
+# the program's Windows path first in its command line ("C:\windows\system32\rpcss.exe",
+# "Z:\...\itunes_standin.exe"). A script or any other program that merely names NAME among its
+# arguments, or lives in the prefix, is not one: a stop that went by a word in the command line
+# ended the very script that asked for it.
+wine_program_pids() {
+  local prefix=$1 wanted=${2,,} dir exe program
+  for dir in /proc/[0-9]*; do
+    exe=$(readlink "$dir/exe" 2>/dev/null) || continue
+    case ${exe##*/} in wine | wine64 | wine-preloader | wine64-preloader) ;; *) continue ;; esac
+    { tr '\0' '\n' <"$dir/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" || continue
+    program=$({ tr '\0' '\n' <"$dir/cmdline"; } 2>/dev/null | head -n 1)
+    program=${program##*[\\/]}
+    [ "${program,,}" = "$wanted" ] && echo "${dir#/proc/}"
+  done
+  return 0
+}
+
 # win_path PATH: the absolute Unix path as Wine's programs name it, on drive Z: (/a/b ->
 # Z:\a\b).
 win_path() { printf 'Z:%s' "${1//\//\\}"; }

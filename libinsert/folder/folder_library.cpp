@@ -129,7 +129,7 @@ class LibraryWriter {
     record.playlists.clear();
     for (const IpodPlaylist& playlist : PlaylistsToRestore(database)) {
       ExportedPlaylist exported;
-      exported.name = U16(playlist.name);
+      exported.name = U16(playlist.name.empty() ? kUntitledPlaylist : playlist.name);
       exported.persistent_id = playlist.persistent_id;
       for (const itdb::Track* track : playlist.entries) {
         exported.track_keys.push_back(KeyOfIpodTrack(*track));

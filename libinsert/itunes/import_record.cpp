@@ -16,7 +16,7 @@ std::uint64_t Fnv(const std::string& text) {
 }
 
 // An entry reads "<key>\n<iTunes persistent id, 16 hex digits>\n", then optionally
-// "adding <size>\n", "pending <step> <step>...\n" and, per iPod,
+// "adding <size>\n", "pending <step> <step>...\n", "refused <step> <step>...\n" and, per iPod,
 // "restored <iPod> <rating> <plays> <last played> <skips> <last skipped>\n" (an older tool's
 // line lacks the iPod).
 std::string EntryText(const std::string& key, const ImportEntry& entry) {
@@ -25,6 +25,11 @@ std::string EntryText(const std::string& key, const ImportEntry& entry) {
   if (!entry.pending.empty()) {
     text += "pending";
     for (const std::string& step : entry.pending) text += " " + step;
+    text += "\n";
+  }
+  if (!entry.refused.empty()) {
+    text += "refused";
+    for (const std::string& step : entry.refused) text += " " + step;
     text += "\n";
   }
   for (const auto& [ipod, r] : entry.restored) {
@@ -89,6 +94,8 @@ std::optional<ImportEntry> ParseEntry(const std::string& key, const std::string&
       entry.adding_size = std::stoull(words[1]);
     } else if (!words.empty() && words[0] == "pending") {
       entry.pending.assign(words.begin() + 1, words.end());
+    } else if (!words.empty() && words[0] == "refused") {
+      entry.refused.assign(words.begin() + 1, words.end());
     } else if ((words.size() == 6 || words.size() == 7) && words[0] == "restored") {
       const size_t first = words.size() - 5;
       const std::string ipod = words.size() == 7 ? words[1] : std::string();

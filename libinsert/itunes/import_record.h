@@ -58,6 +58,9 @@ struct ImportEntry {
   // What of each iPod's history iTunes has, by the iPod (IpodOfDatabase); none for a track the
   // tool found in the library and left as it was. An older tool's history is kept under "".
   std::map<std::string, RestoredHistory> restored;
+  // The restore steps iTunes refuses for good (a read-only file, a protected purchase), by name:
+  // never tried again.
+  std::vector<std::string> refused = {};
 };
 
 // An entry of the iTunes track `itunes_id`, with nothing pending and no history.

@@ -177,23 +177,29 @@ class Importer {
   }
 
   // `entry`'s pending steps, each set on `track` (the record first says they are pending);
-  // what iTunes still refuses stays pending. The iPod's history now is recorded as restored.
+  // what iTunes still refuses for now stays pending, what it refuses for good is recorded as
+  // refused and logged, never tried again. The iPod's history now is recorded as restored.
   int RunPending(IDispatch* track, ImportEntry entry) {
     if (!Store(entry)) return kToolExitRecordNotWritten;
     // Without the database nothing more is known of the file: its steps stay pending for a
     // backup (or the playlists step) that reads it.
     if (entry.pending.empty() || !file_.ipod) return kToolExitAdded;
+    RestoreResult result;
     try {
       RestoreSource source{&*file_.ipod, file_.name, file_.device->root, {}};
       source.log = &store_;
-      entry.pending = RunRestoreSteps(track, source, entry.pending,
-                                      std::chrono::steady_clock::now() + timings_.lock_wait);
+      result = RestoreFields(track, source, entry.pending,
+                             std::chrono::steady_clock::now() + timings_.lock_wait);
     } catch (const AutomationError& error) {
       return ExitAfterAdd(error);  // the record keeps every step pending
     }
+    entry.pending = result.pending;
+    entry.refused.insert(entry.refused.end(), result.refused.begin(), result.refused.end());
     entry.restored[file_.ipod_name] = HistoryOf(*file_.ipod);
+    LogRefusals(result, file_.path, store_);
     if (!Store(entry)) return kToolExitRecordNotWritten;
-    return entry.pending.empty() ? kToolExitAdded : kToolExitHistoryPending;
+    if (!entry.pending.empty()) return kToolExitHistoryPending;
+    return result.refused.empty() ? kToolExitAdded : kToolExitFieldsRefused;
   }
 
   // A later backup: the history the iPod made since is brought up to date first, then what an

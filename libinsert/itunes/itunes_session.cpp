@@ -9,13 +9,17 @@
 #include <utility>
 
 #include "core/tool_exit_codes.h"
+#include "libinsert/itunes/automation.h"
 #include "libinsert/itunes/dispatch.h"
+#include "libinsert/itunes/itunes_version.h"
 #include "libinsert/tool_guard.h"
 #include "platform/win32/com_owners.h"
 
 namespace libinsert {
 namespace {
 
+using tunesafe::kToolExitAdded;
+using tunesafe::kToolExitITunesTooOld;
 using tunesafe::kToolExitLostAfterAdd;
 using tunesafe::kToolExitNoITunes;
 
@@ -79,6 +83,16 @@ tunesafe::ComPtr<IDispatch> ConnectToITunes(std::chrono::steady_clock::time_poin
   }
 }
 
+// kToolExitAdded when iTunes gives persistent ids (7.7 and later); kToolExitITunesTooOld when
+// it is older, or has no Version at all (older still); kToolExitNoITunes when it went away.
+int CheckVersion(IDispatch* application) {
+  try {
+    return GivesPersistentIds(VersionOf(application)) ? kToolExitAdded : kToolExitITunesTooOld;
+  } catch (const AutomationError& error) {
+    return IsConnectionLost(error.Result()) ? kToolExitNoITunes : kToolExitITunesTooOld;
+  }
+}
+
 }  // namespace
 
 int RunWithITunes(std::chrono::milliseconds connect_limit, std::chrono::milliseconds work_limit,
@@ -93,6 +107,9 @@ int RunWithITunes(std::chrono::milliseconds connect_limit, std::chrono::millisec
       if (!apartment) return static_cast<int>(kToolExitNoITunes);
       const tunesafe::ComPtr<IDispatch> application = ConnectToITunes(give_up);
       if (!application) return static_cast<int>(kToolExitNoITunes);
+      if (const int too_old = CheckVersion(application.Get()); too_old != kToolExitAdded) {
+        return too_old;
+      }
       const SessionSignals signals{[&progress] { progress->MarkReached(); },
                                    [&progress] { progress->MarkAddSent(); }};
       return work(application.Get(), signals);

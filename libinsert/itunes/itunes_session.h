@@ -19,6 +19,7 @@ struct SessionSignals {
 
 // Creates iTunes' application object (which starts iTunes when it is not running; an iTunes
 // still closing, or busy, is asked again) and runs `work` with it on a thread of its own.
+// An iTunes older than 7.7 (no persistent ids) is not worked with: kToolExitITunesTooOld.
 // Returns work's result; kToolExitNoITunes when iTunes cannot be created or neither answered
 // (work signals `reached`) nor ended within `connect_limit`; and when the work, once iTunes was
 // reached, has not ended within `work_limit` (an iTunes that hangs mid-call):

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/tool_exit_codes.h"
@@ -38,40 +39,54 @@ struct RecordNotWritten {};
 // The whole restore's limit once iTunes answered: an iTunes that hangs mid-call is given up.
 constexpr std::chrono::minutes kPlaylistsWorkLimit{30};
 
-// The library's tracks, read in one pass: its tracks by persistent id and by identity. The
-// track objects are held for this one call, so that filling the playlists needs no lookup per
-// entry (a lookup by persistent id walks the library).
+// iTunes' answer to an edit of a playlist it takes for deleted.
+constexpr HRESULT kObjectDeleted = static_cast<HRESULT>(0xA0040202);
+// How often a playlist answered so is fetched again for one edit: some iTunes versions answer so
+// while it is still there.
+constexpr int kRefetchesPerEdit = 3;
+
+// iTunes' own name for a playlist that has none, in iTunes' language as the name of its library
+// shows it: 名称未設定プレイリスト in a Japanese iTunes (ライブラリ), "untitled playlist" in any
+// other.
+constexpr wchar_t kJapaneseLibrary[] = L"\u30e9\u30a4\u30d6\u30e9\u30ea";
+constexpr wchar_t kJapaneseUntitled[] =
+    L"\u540d\u79f0\u672a\u8a2d\u5b9a\u30d7\u30ec\u30a4\u30ea\u30b9\u30c8";
+constexpr wchar_t kEnglishUntitled[] = L"untitled playlist";
+
+std::wstring UntitledPlaylistName(IDispatch* library) {
+  return GetText(library, L"Name") == kJapaneseLibrary ? kJapaneseUntitled : kEnglishUntitled;
+}
+
+// The library's tracks, read in one pass: their persistent ids and identities. No track object
+// is kept: each is fetched by its persistent id when a playlist needs it and let go when that
+// playlist is done, so that iTunes is never kept from quitting by objects the tool holds.
 class LibraryIndex {
  public:
-  LibraryIndex(IDispatch* application, IDispatch* tracks) {
+  LibraryIndex(IDispatch* application, IDispatch* tracks) : tracks_(tracks) {
     const long count = GetLong(tracks, L"Count");
     for (long i = 1; i <= count; ++i) {
-      Object track = ItemAt(tracks, i);
+      const Object track = ItemAt(tracks, i);
       if (!track) continue;
       const PersistentId id = PersistentIdOf(application, track.Get());
       const TrackIdentity identity = IdentityOfTrack(track.Get());
       by_identity_.emplace(IdentityText(identity), std::make_pair(identity, id));
-      tracks_.emplace(id, std::move(track));
+      ids_.insert(id);
     }
   }
 
-  // The track object of `id`, which Find gave or Holds confirmed.
-  IDispatch* Track(PersistentId id) const { return tracks_.at(id).Get(); }
-  bool Holds(PersistentId id) const { return tracks_.count(id) != 0; }
+  // The library's track of `id`, fetched now; empty when it has gone since.
+  Object Fetch(PersistentId id) const { return ItemByPersistentId(tracks_, id); }
+  bool Holds(PersistentId id) const { return ids_.count(id) != 0; }
 
   // The library track of the iPod's `track`: the library track of its persistent id (after a
   // sync with this library, the iPod's track is that track); else the one the import record
   // names, if it is still there; else one of the same identity that no import took for another
   // iPod track.
   std::optional<PersistentId> Find(const itdb::Track& track, const ImportRecord& record) const {
-    if (track.persistent_id != 0 && tracks_.count(track.persistent_id) != 0) {
-      return track.persistent_id;
-    }
+    if (track.persistent_id != 0 && Holds(track.persistent_id)) return track.persistent_id;
     const RecordKeys keys = KeysOfIpodTrack(track);
     const std::optional<ImportEntry> entry = record.Find(keys);
-    if (entry && entry->itunes_id != 0 && tracks_.count(entry->itunes_id) != 0) {
-      return entry->itunes_id;
-    }
+    if (entry && entry->itunes_id != 0 && Holds(entry->itunes_id)) return entry->itunes_id;
     if (track.title.empty()) return std::nullopt;
     const TrackIdentity wanted = IdentityOfIpodTrack(track);
     const auto range = by_identity_.equal_range(IdentityText(wanted));
@@ -84,7 +99,8 @@ class LibraryIndex {
   }
 
  private:
-  std::unordered_map<PersistentId, Object> tracks_;
+  IDispatch* tracks_;  // the library's tracks, which the restore holds
+  std::unordered_set<PersistentId> ids_;
   std::unordered_multimap<std::wstring, std::pair<TrackIdentity, PersistentId>> by_identity_;
 };
 
@@ -98,20 +114,42 @@ Object PlaylistsOf(IDispatch* source) {
   return playlists;
 }
 
-// The user playlist of `id`, found among the library source's playlists.
-Object PlaylistById(IDispatch* application, IDispatch* source, PersistentId id) {
-  const Object playlists_now = PlaylistsOf(source);
-  IDispatch* const playlists = playlists_now.Get();
-  const long count = GetLong(playlists, L"Count");
-  for (long i = 1; i <= count; ++i) {
-    Object playlist = ItemAt(playlists, i);
-    if (playlist && GetLong(playlist.Get(), L"Kind") == kUserPlaylist &&
-        PersistentIdOf(application, playlist.Get()) == id) {
-      return playlist;
+// The user playlist of `id`, fetched now from the library source's playlists.
+Object PlaylistById(IDispatch* source, PersistentId id) {
+  const Object playlists = PlaylistsOf(source);
+  Object playlist = ItemByPersistentId(playlists.Get(), id);
+  if (playlist && GetLong(playlist.Get(), L"Kind") != kUserPlaylist) playlist.Reset();
+  return playlist;
+}
+
+// A user playlist being filled, known by its persistent id. Some iTunes versions answer an edit
+// of a playlist that is still there as if it had been deleted: it is then fetched again by its
+// persistent id and the edit made once more. A playlist really gone is not found again.
+class PlaylistInHand {
+ public:
+  PlaylistInHand(IDispatch* source, Object playlist, PersistentId id)
+      : source_(source), playlist_(std::move(playlist)), id_(id) {}
+
+  IDispatch* Get() const { return playlist_.Get(); }
+
+  void AddTrack(IDispatch* track) {
+    for (int refetched = 0;; ++refetched) {
+      try {
+        CallWithObject(playlist_.Get(), L"AddTrack", track);
+        return;
+      } catch (const AutomationError& error) {
+        if (error.Result() != kObjectDeleted || refetched == kRefetchesPerEdit) throw;
+      }
+      playlist_ = PlaylistById(source_, id_);
+      if (!playlist_) throw AutomationError(kObjectDeleted);
     }
   }
-  return Object();
-}
+
+ private:
+  IDispatch* source_;
+  Object playlist_;
+  PersistentId id_;
+};
 
 bool NameTaken(IDispatch* playlists, const std::wstring& name) {
   return static_cast<bool>(CallWithText(playlists, L"ItemByName", name));
@@ -202,10 +240,11 @@ Object SameUnrecordedPlaylist(IDispatch* application, IDispatch* source, const I
   return Object();
 }
 
-void AddMissing(IDispatch* application, const LibraryIndex& index, IDispatch* playlist,
+// Adds to the playlist what it lacks of `entries`, each track fetched for its add and let go.
+void AddMissing(IDispatch* application, const LibraryIndex& index, PlaylistInHand* playlist,
                 const std::vector<PersistentId>& entries) {
-  for (const PersistentId id : MissingEntries(entries, EntriesOf(application, playlist))) {
-    CallWithObject(playlist, L"AddTrack", index.Track(id));
+  for (const PersistentId id : MissingEntries(entries, EntriesOf(application, playlist->Get()))) {
+    if (const Object track = index.Fetch(id)) playlist->AddTrack(track.Get());
   }
 }
 
@@ -219,15 +258,17 @@ void RestoreOne(IDispatch* application, const LibraryIndex& index, IDispatch* so
                 const IpodIdentity& ipod, const IpodPlaylist& wanted,
                 const std::vector<PersistentId>& entries, PlaylistRecord* made) {
   if (wanted.persistent_id != 0) {
-    if (const Object synced = PlaylistById(application, source, wanted.persistent_id)) {
-      AddMissing(application, index, synced.Get(), entries);
+    if (Object synced = PlaylistById(source, wanted.persistent_id)) {
+      PlaylistInHand playlist(source, std::move(synced), wanted.persistent_id);
+      AddMissing(application, index, &playlist, entries);
       return;
     }
   }
   const std::optional<MadePlaylist> earlier = made->Find(ipod.key, wanted.source);
   if (earlier && !earlier->being_made) {
-    if (const Object playlist = PlaylistById(application, source, earlier->persistent_id)) {
-      AddMissing(application, index, playlist.Get(), entries);
+    if (Object found = PlaylistById(source, earlier->persistent_id)) {
+      PlaylistInHand playlist(source, std::move(found), earlier->persistent_id);
+      AddMissing(application, index, &playlist, entries);
       return;
     }
   }
@@ -248,11 +289,12 @@ void RestoreOne(IDispatch* application, const LibraryIndex& index, IDispatch* so
     playlist = CallWithText(application, L"CreatePlaylist", name);
     if (!playlist) throw AutomationError(E_FAIL);
   }
-  if (!made->Store(ipod.key, wanted.source,
-                   MadePlaylist{name, PersistentIdOf(application, playlist.Get()), false})) {
+  const PersistentId id = PersistentIdOf(application, playlist.Get());
+  if (!made->Store(ipod.key, wanted.source, MadePlaylist{name, id, false})) {
     throw RecordNotWritten();
   }
-  AddMissing(application, index, playlist.Get(), entries);
+  PlaylistInHand in_hand(source, std::move(playlist), id);
+  AddMissing(application, index, &in_hand, entries);
 }
 
 // Sets what earlier imports of the iPod's tracks left pending (iTunes kept the new tracks
@@ -271,13 +313,19 @@ bool CompletePending(const itdb::Database& database, const std::wstring& root,
         !index.Holds(entry->itunes_id)) {
       continue;
     }
-    IDispatch* const library_track = index.Track(entry->itunes_id);
+    const Object library_track = index.Fetch(entry->itunes_id);
+    if (!library_track) continue;
     ImportEntry updated =
-        BringHistoryUpToDate(library_track, *entry, ipod_name, track, TrackOrigin::kImported);
+        BringHistoryUpToDate(library_track.Get(), *entry, ipod_name, track, TrackOrigin::kImported);
     if (!record.Store(keys, updated)) throw RecordNotWritten();
-    RestoreSource source{&track, FileName(PathOfLocation(track.location)), root, {}};
+    const std::wstring below_root = PathOfLocation(track.location);
+    RestoreSource source{&track, FileName(below_root), root, {}};
     source.log = &store;
-    updated.pending = RunRestoreSteps(library_track, source, updated.pending, give_up);
+    const RestoreResult result =
+        RestoreFields(library_track.Get(), source, updated.pending, give_up);
+    updated.pending = result.pending;
+    updated.refused.insert(updated.refused.end(), result.refused.begin(), result.refused.end());
+    LogRefusals(result, root + L"\\" + below_root, store);
     if (!record.Store(keys, updated)) throw RecordNotWritten();
     complete = complete && updated.pending.empty();
   }
@@ -300,7 +348,9 @@ int Restore(IDispatch* application, const SessionSignals& signals, const itdb::D
     if (!source) return kToolExitImportFailed;
     PlaylistRecord made(store);
     const IpodIdentity ipod = IdentityOf(database);
-    for (const IpodPlaylist& playlist : wanted) {
+    const std::wstring untitled = UntitledPlaylistName(library.Get());
+    for (IpodPlaylist playlist : wanted) {
+      if (playlist.name.empty()) playlist.name = untitled;
       std::vector<PersistentId> entries;
       for (const itdb::Track* track : playlist.entries) {
         if (const std::optional<PersistentId> id = index.Find(*track, record)) {

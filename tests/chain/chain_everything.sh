@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Everything the iPod knows comes back: a movie and a TV episode get their kind (the episode its
 # show, season and number), an audiobook its place and that it resumes there, a compilation its
-# album details, a Japanese title its reading as sort names, a song its cover from the iPod's
+# album details, a Japanese title its reading as sort names, a song its cover (a JPEG) from the iPod's
 # ArtworkDB, a shuffle's iTunesStats its plays, and an On-The-Go playlist made on the iPod comes
 # as "On-The-Go 1". A song whose file carries its own title, artist and cover keeps them.
 source "$(dirname "$0")/chain_lib.sh"
@@ -72,8 +72,8 @@ for t in sorted(state["tracks"], key=lambda t: t["location"][-8:]):
 PY
 }
 chain_expect_lines "library" "$(details)" \
-'AB01.m4b name="Long Story" bookmark_time=754.0 remember_bookmark=true
-CP01.m4a name="Hit" artist="Various" played_count=4 skipped_count=1 exclude_from_shuffle=true volume_adjustment=50 compilation=true year=1999 disc_number=1 disc_count=2 track_number=3 track_count=12 bpm=120 composer="Kai" comment="best" grouping="summer" artwork=[{"width":320,"height":320}]
+'AB01.m4b name="Long Story" bookmark_time=754 remember_bookmark=true
+CP01.m4a name="Hit" artist="Various" played_count=4 skipped_count=1 exclude_from_shuffle=true volume_adjustment=50 compilation=true year=1999 disc_number=1 disc_count=2 track_number=3 track_count=12 bpm=120 composer="Kai" comment="best" grouping="summer" artwork=[{"width":320,"height":320,"format":"jpeg"}]
 JP01.m4a name="夜明け" artist="山田" played_count=2 sort_name="よあけ" sort_artist="やまだ"
 MV01.m4v name="Big Film" video_kind=1
 OWN1.mp3 name="Own Title" artist="Own Artist" year=2001 artwork=[{"width":0,"height":0}]

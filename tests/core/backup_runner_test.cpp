@@ -41,6 +41,12 @@ const std::string kDeviceGone = Message(kMessageDeviceGone);
 const std::string kRestoringPlaylists = Status(kStatusPlaylists);
 const std::string kPlaylistsToolFailed = Message(kMessagePlaylistsToolFailed);
 const std::string kHistoryPending = Message(kMessageHistoryPending);
+const std::string kITunesTooOld = Message(kMessageITunesTooOld);
+// The end of a run after iTunes refused fields of `files` files for good.
+std::string FieldsRefused(int files) {
+  return Message(
+      (kMessageFieldsRefusedBefore + std::to_string(files) + kMessageFieldsRefusedAfter).c_str());
+}
 // The end of a run after the tool failed on `files` files.
 std::string ToolFailed(int files) {
   return Message(
@@ -362,6 +368,11 @@ INSTANTIATE_TEST_SUITE_P(
                 kExportNameRefused, ""},
         RowCase{"AddTimedOut", ToolRun{true, kToolExitAddTimedOut}, true, false, "", kUnreadable},
         RowCase{"HistoryPending", ToolRun{true, kToolExitHistoryPending}, true, false, "", ""},
+        // In the library, some fields refused for good: the row is done and the end counts it.
+        RowCase{"FieldsRefused", ToolRun{true, kToolExitFieldsRefused}, true, false, "",
+                FieldsRefused(1)},
+        RowCase{"ITunesTooOld", ToolRun{true, kToolExitITunesTooOld}, true, false, kITunesTooOld,
+                ""},
         // The tool's own failure, however it shows: the row is done and the end counts it.
         RowCase{"ToolFailed", ToolRun{true, kToolExitToolFailed}, true, false, "", ToolFailed(1)},
         RowCase{"Aborted", ToolRun{true, 3}, true, false, "", ToolFailed(1)},
@@ -497,6 +508,9 @@ INSTANTIATE_TEST_SUITE_P(
         PlaylistsCase{"HistoryPending",
                       ToolRun{true, kToolExitHistoryPending},
                       {"Beep", kHistoryPending, "Beep", "Close", "SetVisible 1"}},
+        PlaylistsCase{"ITunesTooOld",
+                      ToolRun{true, kToolExitITunesTooOld},
+                      {"Beep", kITunesTooOld, "Beep", "Close", "SetVisible 1"}},
         PlaylistsCase{
             "ToolMissing", ToolRun{false}, {"Beep", kNoTool, "Beep", "Close", "SetVisible 1"}},
         PlaylistsCase{"Cancelled",
@@ -535,6 +549,18 @@ TEST_F(BackupRunnerTest, FilesTheToolFailedOnAreCountedAndNamedAtTheEnd) {
   Append(expected, {Tool(2), "Beep", kNoITunes, "Beep", ToolFailed(1), "Close", "SetVisible 1"});
   EXPECT_EQ(log_, expected);
   EXPECT_EQ(table_.HandedOver(), 1);
+}
+
+// Files of which iTunes refused fields for good are counted over the run and named once at its
+// end, before the files the tool failed on.
+TEST_F(BackupRunnerTest, FilesWithFieldsRefusedAreCountedAndNamedAtTheEnd) {
+  launcher_.runs[1].exit_code = kToolExitFieldsRefused;
+  launcher_.runs[3].exit_code = kToolExitFieldsRefused;
+  launcher_.runs[4].exit_code = kToolExitToolFailed;
+  runner_.RunBackup();
+  EXPECT_EQ(log_, RunFrom(1, {kRestoringPlaylists, kPlaylists, "Beep", FieldsRefused(2), "Beep",
+                              ToolFailed(1), "Beep", "Close", "SetVisible 1"}));
+  EXPECT_EQ(table_.HandedOver(), 5);
 }
 
 TEST_F(BackupRunnerTest, AnErrorOutsideTheToolStepsEndsTheRun) {

@@ -131,6 +131,21 @@ const TextBytes kCoreTexts[] = {
      "82 b3 82 a2 81 42"},
     {"kMessageExportedQuestion", kMessageExportedQuestion,
      "83 74 83 48 83 8b 83 5f 81 5b 82 f0 8a 4a 82 ab 82 dc 82 b7 82 a9 3f"},
+    {"kMessageFieldsRefusedBefore", kMessageFieldsRefusedBefore, "69 54 75 6e 65 73 20 82 aa 20"},
+    {"kMessageFieldsRefusedAfter", kMessageFieldsRefusedAfter,
+     "20 8c c2 82 cc 83 74 83 40 83 43 83 8b 82 c5 88 ea 95 94 82 cc 8f ee 95 f1 81 69 8d "
+     "ec 8b c8 8e d2 81 41 83 41 81 5b 83 67 83 8f 81 5b 83 4e 82 c8 82 c7 81 6a 82 cc 8f "
+     "91 82 ab 8d 9e 82 dd 82 f0 8e f3 82 af 95 74 82 af 82 dc 82 b9 82 f1 82 c5 82 b5 82 "
+     "bd 81 69 93 c7 82 dd 8e e6 82 e8 90 ea 97 70 82 cc 83 74 83 40 83 43 83 8b 82 e2 95 "
+     "db 8c ec 82 b3 82 ea 82 bd 8d 77 93 fc 8b c8 82 c8 82 c7 81 6a 81 42 82 ad 82 ed 82 "
+     "b5 82 ad 82 cd 20 25 4c 4f 43 41 4c 41 50 50 44 41 54 41 25 5c 54 75 6e 65 73 61 66 "
+     "65 5c 6c 69 62 69 6e 73 65 72 74 2e 6c 6f 67 20 82 f0 82 b2 97 97 82 ad 82 be 82 b3 "
+     "82 a2 81 42"},
+    {"kMessageITunesTooOld", kMessageITunesTooOld,
+     "82 b1 82 cc 20 69 54 75 6e 65 73 20 82 cd 8c c3 82 b7 82 ac 82 e9 82 bd 82 df 81 41 "
+     "83 6f 83 62 83 4e 83 41 83 62 83 76 82 c5 82 ab 82 dc 82 b9 82 f1 81 42 69 54 75 6e "
+     "65 73 20 37 2e 37 20 88 c8 8d 7e 82 c9 8d 58 90 56 82 b5 82 c4 82 a9 82 e7 81 41 82 "
+     "e0 82 a4 88 ea 93 78 82 a8 8e 8e 82 b5 82 ad 82 be 82 b3 82 a2 81 42"},
 };
 
 TEST(CoreTextsTest, EveryTextHasItsShiftJisBytes) {

@@ -121,6 +121,7 @@ class LibinsertTest : public ::testing::Test {
     Lines lines = {"load",
                    kNoState,
                    "create",
+                   "Version",
                    "LibraryPlaylist",
                    "Tracks",
                    "Count\t0",
@@ -231,6 +232,7 @@ TEST_F(LibinsertTest, ReportsAnAddThatITunesRefusesOrThatAddsNoTrack) {
     Lines expected = {"load",
                       kNoState,
                       "create",
+                      "Version",
                       "LibraryPlaylist",
                       "Tracks",
                       "Count\t0",
@@ -288,7 +290,7 @@ TEST_F(LibinsertTest, ReportsAnITunesThatCannotBeReached) {
        StandInExe(),
        {{L"ITUNES_STANDIN_FAIL", L"quit"}},
        // iTunes finishes the add on its own before it goes.
-       {"load", kNoState, "create", "LibraryPlaylist", "Tracks", "Count\t0",
+       {"load", kNoState, "create", "Version", "LibraryPlaylist", "Tracks", "Count\t0",
         "AddFile\t" + std::string(kDeviceUtf8) + "\\" + kSongUtf8, "added\t" + CopyUtf8(kSongUtf8),
         "disconnected", "unload\t0"},
        tunesafe::kToolExitLostAfterAdd},
@@ -371,7 +373,7 @@ TEST_F(LibinsertTest, RepeatsCallsThatABusyITunesRefuses) {
       {"calls rejected",
        {{L"ITUNES_STANDIN_REJECT_CALLS", L"3"}},
        3,
-       {"rejected\tLibraryPlaylist", "rejected\tLibraryPlaylist", "rejected\tLibraryPlaylist"}},
+       {"rejected\tVersion", "rejected\tVersion", "rejected\tVersion"}},
       {"still closing", {{L"ITUNES_STANDIN_FAIL", L"stopping"}}, 1, {"create-stopping"}},
   };
   AddDeviceFile(kSongUtf8, "ID3 busy");

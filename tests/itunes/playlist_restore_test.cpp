@@ -4,6 +4,7 @@
 // touched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -79,6 +80,13 @@ TEST_F(PlaylistRestoreTest, BringsBackThePlaylistsInTheIPodsOrderAndARerunChange
 
   EXPECT_EQ(RestorePlaylists(), kToolExitAdded);
   EXPECT_EQ(UserPlaylists(), expected);
+  // iTunes answered the first edit of each playlist as if it had been deleted (as some versions
+  // do, and the stand-in by default): each was fetched again and filled all the same.
+  const std::vector<std::string> log = ReadLines(WideFromUtf8(Path(kWork, "standin.log")));
+  EXPECT_EQ(std::count_if(
+                log.begin(), log.end(),
+                [](const std::string& line) { return line.rfind("falsely-deleted\t", 0) == 0; }),
+            2);
 
   EXPECT_EQ(RestorePlaylists(), kToolExitAdded);
   EXPECT_EQ(UserPlaylists(), expected);
@@ -133,6 +141,37 @@ TEST_F(PlaylistRestoreTest, NamesThatAreNoTextOrEmptyAreNotDoubled) {
                 "\xe5\x90\x8d\xe7\xa7\xb0\xe6\x9c\xaa\xe8\xa8\xad\xe5\xae\x9a"
                 "\xe3\x83\x97\xe3\x83\xac\xe3\x82\xa4\xe3\x83\xaa\xe3\x82\xb9\xe3\x83\x88",
                 {"Two"}}));  // 名称未設定プレイリスト
+}
+
+// A playlist without a name gets iTunes' own in iTunes' language, as its library's name shows
+// it.
+TEST_F(PlaylistRestoreTest, AnUntitledPlaylistIsNamedInITunesLanguage) {
+  database_.playlists.push_back(Playlist(u"", {101}));
+  WriteDatabase(database_);
+  struct Case {
+    const wchar_t* language;
+    std::string name;
+  };
+  const Case cases[] = {
+      {L"ja",
+       "\xe5\x90\x8d\xe7\xa7\xb0\xe6\x9c\xaa\xe8\xa8\xad\xe5\xae\x9a"
+       "\xe3\x83\x97\xe3\x83\xac\xe3\x82\xa4\xe3\x83\xaa\xe3\x82\xb9\xe3\x83\x88"},  // 名称未設定プレイリスト
+      {L"en", "untitled playlist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // An iTunes that has none of the playlists yet.
+    Json state = State();
+    state["playlists"] = Json::array();
+    WriteState(state);
+    std::filesystem::remove(WideFromUtf8(StorePath("playlists.json")));
+    SetRunEnvironment({{L"ITUNES_STANDIN_LANGUAGE", c.language}});
+
+    EXPECT_EQ(RestorePlaylists(), kToolExitAdded);
+    const NamedPlaylists made = UserPlaylists();
+    ASSERT_EQ(made.size(), 3u);
+    EXPECT_EQ(made[2], (std::pair<std::string, std::vector<std::string>>{c.name, {"Two"}}));
+  }
 }
 
 // A damaged record of the playlists made is kept aside and logged, never overwritten unseen, and

@@ -4,6 +4,8 @@
 # running; after unregister.sh the server is gone, and libinsert.exe finds no iTunes and ends
 # with kToolExitNoITunes (core/tool_exit_codes.h; its libinsert.ini chooses iTunes: without it,
 # no iTunes means the folder export). The old paths in tests/itunes forward to them.
+# Their stop (stop.sh) ends the server alone: this script, which names the server among its
+# arguments, and another process of the prefix that does so, live on.
 # Usage: register_scripts_test.sh <libinsert.exe> <itunes_standin.exe>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -36,11 +38,12 @@ import_song() {
   echo "$rc"
 }
 
-# standin_running PID: the process runs the stand-in in this test's prefix.
-standin_running() {
-  { tr '\0' '\n' </proc/"$1"/environ; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
-    { tr '\0' ' ' </proc/"$1"/cmdline; } 2>/dev/null | grep -q itunes_standin
-}
+standin_pids() { wine_program_pids "$WINEPREFIX" itunes_standin.exe; }
+
+# A bystander of the prefix that names the server in its command line, as a bench script does.
+bash -c 'while :; do sleep 1; done' bystander "$exe" &
+bystander=$!
+trap '"$tools/unregister.sh" "$WINEPREFIX" >/dev/null; kill "$bystander" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 "$here/register.sh" "$WINEPREFIX" "$exe"
 rc=$(import_song)
@@ -48,18 +51,16 @@ rc=$(import_song)
 cmp -s "$work/音楽/曲.mp3" "$work/library/音楽/曲.mp3" || fail "after register.sh: no copy in the library"
 grep -qx 'unload	0' "$work/standin.log" || fail "after register.sh: objects left alive"
 grep -q '^pid	' "$work/standin.log" || fail "after register.sh: the server did not log its start"
-running=0
-for dir in /proc/[0-9]*; do standin_running "${dir#/proc/}" && running=1; done
-[ "$running" = 1 ] || fail "after register.sh: the server did not outlive its client"
+[ -n "$(standin_pids)" ] || fail "after register.sh: the server did not outlive its client"
 
 "$here/unregister.sh" "$WINEPREFIX"
-for dir in /proc/[0-9]*; do
-  ! standin_running "${dir#/proc/}" || fail "after unregister.sh: the server still runs"
-done
+[ -z "$(standin_pids)" ] || fail "after unregister.sh: the server still runs"
+kill -0 "$bystander" 2>/dev/null || fail "unregister.sh ended a process that only names the server"
 rm -rf "$work/library" "$work/standin.log"
 rc=$(import_song)
 no_itunes=$(sed -n 's/^ *kToolExitNoITunes = \([0-9]*\),$/\1/p' "$here/../../core/tool_exit_codes.h")
 [ -n "$no_itunes" ] || fail "kToolExitNoITunes not found in core/tool_exit_codes.h"
 [ "$rc" -eq "$no_itunes" ] || fail "after unregister.sh: exit code $rc, expected $no_itunes"
 [ ! -e "$work/standin.log" ] || fail "after unregister.sh: the stand-in was still loaded"
+kill "$bystander"
 echo "PASS: register.sh and unregister.sh"

@@ -118,7 +118,8 @@ void RestoreTest::WriteDatabase(const itdb::Database& database, const itdb::Writ
 // Each run starts a server of its own, which reads the state file as the test left it. The
 // stand-in keeps iTunes' manners: an add takes its time, a new track stays locked for a while
 // (its defaults), and every 9th call is rejected as busy.
-unsigned long RestoreTest::Run(const std::string& arguments, const std::wstring& copy) {
+ProcessResult RestoreTest::Run(const std::string& arguments, const std::wstring& copy,
+                               const std::function<bool()>& end_it) {
   EndStandInServers();
   std::vector<std::pair<std::wstring, std::wstring>> variables = {
       {L"ITUNES_STANDIN_BUSY", L"9"},
@@ -129,17 +130,25 @@ unsigned long RestoreTest::Run(const std::string& arguments, const std::wstring&
       {L"LOCALAPPDATA", Wide(Path(kWork, "appdata"))}};
   variables.insert(variables.end(), run_environment_.begin(), run_environment_.end());
   const ScopedEnvironment environment(std::move(variables));
-  const ProcessResult result = RunToEnd("\"" + Path(kWork, "tool\\libinsert.exe") + "\" " + arguments);
-  EXPECT_TRUE(result.ended) << arguments;
-  return result.exit_code;
+  return RunUntil("\"" + Path(kWork, "tool\\libinsert.exe") + "\" " + arguments, end_it);
 }
 
 unsigned long RestoreTest::ImportFile(const std::string& below_root, const std::wstring& copy) {
-  return Run("\"" + Path(kDevice, below_root) + "\"", copy);
+  const ProcessResult result = Run("\"" + Path(kDevice, below_root) + "\"", copy, nullptr);
+  EXPECT_TRUE(result.ended) << below_root;
+  return result.exit_code;
+}
+
+bool RestoreTest::ImportFileEndedWhen(const std::string& below_root,
+                                      const std::function<bool()>& end_it) {
+  return !Run("\"" + Path(kDevice, below_root) + "\"", L"1", end_it).ended;
 }
 
 unsigned long RestoreTest::RestorePlaylists() {
-  return Run("/playlists \"" + Path(kDevice, "iPod_Control") + "\"", L"1");
+  const ProcessResult result =
+      Run("/playlists \"" + Path(kDevice, "iPod_Control") + "\"", L"1", nullptr);
+  EXPECT_TRUE(result.ended) << "/playlists";
+  return result.exit_code;
 }
 
 Json RestoreTest::State() const {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -63,6 +64,9 @@ class RestoreTest : public ::testing::Test {
 
   // Runs libinsert.exe on the device file `below_root`, or with /playlists on the scan root.
   unsigned long ImportFile(const std::string& below_root, const std::wstring& copy = L"1");
+  // Runs it on `below_root` and ends it from outside as soon as `end_it` holds; false when it
+  // ended by itself first.
+  bool ImportFileEndedWhen(const std::string& below_root, const std::function<bool()>& end_it);
   unsigned long RestorePlaylists();
 
   // The stand-in's library as saved in its state file; a test may write it before a run.
@@ -91,7 +95,8 @@ class RestoreTest : public ::testing::Test {
   }
 
  private:
-  unsigned long Run(const std::string& arguments, const std::wstring& copy);
+  ProcessResult Run(const std::string& arguments, const std::wstring& copy,
+                    const std::function<bool()>& end_it);
   std::optional<StandInRegistration> registration_;
   std::vector<std::pair<std::wstring, std::wstring>> run_environment_;
 };

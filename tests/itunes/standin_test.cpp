@@ -64,7 +64,7 @@ const char kHandWritten[] = R"({
      "genre": "J-Pop", "track_number": 2, "duration": 301, "size": 4000, "location": "C:\\a.mp3",
      "rating": 60, "played_count": 5, "played_date": "2023-04-01T21:30:05", "skipped_count": 1,
      "skipped_date": "", "composer": "Utada", "x_custom": {"kept": [1, 2]}},
-    {"id": 7, "name": "Natsu", "artist": "Haruki"}
+    {"id": 7, "name": "Natsu", "artist": "Haruki", "duration": 300}
   ],
   "playlists": [{"name": "Favourites", "tracks": [7, 3, 7], "x_note": "mine"}],
   "x_version": 2
@@ -97,7 +97,8 @@ class StandInTest : public ::testing::Test {
   }
 
   // Ends the running server and starts a new one with `settings` beside the test's state,
-  // library and log; adds finish at once and lock nothing unless the settings say otherwise.
+  // library and log; adds finish at once, neither they nor changes lock anything and playlists
+  // take their first edit unless the settings say otherwise.
   static Object Start(std::vector<std::pair<std::wstring, std::wstring>> settings = {}) {
     EndStandInServers();
     return Connect(std::move(settings));
@@ -108,7 +109,10 @@ class StandInTest : public ::testing::Test {
                                      {L"ITUNES_STANDIN_LIBRARY", kLibrary},
                                      {L"ITUNES_STANDIN_LOG", kLog}});
     for (const auto& [name, value] : std::vector<std::pair<std::wstring, std::wstring>>{
-             {L"ITUNES_STANDIN_ADD_MS", L"0"}, {L"ITUNES_STANDIN_LOCKED_MS", L"0"}}) {
+             {L"ITUNES_STANDIN_ADD_MS", L"0"},
+             {L"ITUNES_STANDIN_LOCKED_MS", L"0"},
+             {L"ITUNES_STANDIN_RELOCK_MS", L"0"},
+             {L"ITUNES_STANDIN_FALSE_DELETE", L"0"}}) {
       if (std::none_of(settings.begin(), settings.end(),
                        [&](const auto& setting) { return setting.first == name; })) {
         settings.emplace_back(name, value);
@@ -206,9 +210,13 @@ std::string Item(const std::string& type, const std::string& value, int data_typ
 std::string Mp4File(size_t timescale, size_t duration, const std::string& items) {
   const std::string mvhd = Box("mvhd", std::string(12, '\0') + BigEndian(timescale, 4) +
                                            BigEndian(duration, 4) + std::string(80, '\0'));
-  const std::string meta = Box("meta", std::string(4, '\0') + Box("hdlr", std::string(25, '\0')) +
-                                           Box("ilst", items));
+  const std::string meta =
+      Box("meta", std::string(4, '\0') + Box("hdlr", std::string(25, '\0')) + Box("ilst", items));
   return Box("ftyp", "M4A mp42") + Box("moov", mvhd + Box("udta", meta)) + Box("mdat", "audio");
+}
+
+std::string Comment(const std::string& description, const std::string& text) {
+  return std::string(1, '\0') + "eng" + description + '\0' + text;
 }
 
 TEST_F(StandInTest, AddsFilesWithTheTagsITunesReadsAndSavesThemInTheFileForm) {
@@ -220,38 +228,80 @@ TEST_F(StandInTest, AddsFilesWithTheTagsITunesReadsAndSavesThemInTheFileForm) {
     const wchar_t* album;
     const wchar_t* album_artist;
     long track_number, track_count, duration;
+    const char* more;  // the rest the tag holds, as the state file keeps it
   };
   const Case cases[] = {
       {L"iPod_Control\\Music\\F14\\ABCD.mp3",
        Tag(3, Frame(3, "TIT2", Utf16WithMark(L"さくら")) +
                   Frame(3, "TPE1", Utf16WithMark(L"森山")) +
                   Frame(3, "TALB", Utf16WithMark(L"日本の歌")) + Frame(3, "TPE2", Latin1("V.A.")) +
-                  Frame(3, "TRCK", Latin1("3/12")) + Frame(3, "TLEN", Latin1("245600"))) +
+                  Frame(3, "TRCK", Latin1("3/12")) + Frame(3, "TLEN", Latin1("245600")) +
+                  Frame(3, "TYER", Latin1("2001")) + Frame(3, "TCOM", Utf16WithMark(L"作曲者")) +
+                  Frame(3, "COMM", Comment("iTunNORM", " 0000021C 00000223")) +
+                  Frame(3, "COMM",
+                        std::string("\x01"
+                                    "eng\xFF\xFE\0\0",
+                                    8) +
+                            Utf16WithMark(L"いい曲").substr(1)) +
+                  Frame(3, "TSOP", Latin1("moriyama")) + Frame(3, "TCMP", Latin1("1")) +
+                  Frame(3, "TCON", Latin1("J-Pop")) + Frame(3, "TPOS", Latin1("1/2")) +
+                  Frame(3, "TIT1", Latin1("live"))) +
            "audio",
-       L"さくら", L"森山", L"日本の歌", L"V.A.", 3, 12, 246},
+       L"さくら", L"森山", L"日本の歌", L"V.A.", 3, 12, 246,
+       R"({"genre":"J-Pop","composer":"作曲者","comment":"いい曲","grouping":"live",
+           "sort_artist":"moriyama","year":2001,"disc_number":1,"disc_count":2,
+           "compilation":true})"},
       {L"iPod_Control\\Music\\F00\\OLD1.mp3",
        Tag(2, Frame(2, "TT2", Latin1("Caf\xE9")) + Frame(2, "TP1", Latin1("Bj\xF6rk")) +
-                  Frame(2, "TAL", Latin1("Post")) + Frame(2, "TRK", Latin1("7"))),
-       L"Caf\u00e9", L"Bj\u00f6rk", L"Post", L"", 7, 0, 0},
-      // 2.4: a data length before the title, a big-endian artist, two albums in one frame.
+                  Frame(2, "TAL", Latin1("Post")) + Frame(2, "TRK", Latin1("7")) +
+                  Frame(2, "TYE", Latin1("1995")) + Frame(2, "TCM", Latin1("Bach")) +
+                  Frame(2, "COM", Comment("", "short")) + Frame(2, "TCP", Latin1("0"))),
+       L"Caf\u00e9", L"Bj\u00f6rk", L"Post", L"", 7, 0, 0,
+       R"({"composer":"Bach","comment":"short","year":1995})"},
+      // 2.4: a data length before the title, a big-endian artist, two albums in one frame, a
+      // recording time for the year.
       {L"iPod_Control\\Music\\F01\\NEW4.mp3",
        Tag(4, Frame(4, "TIT2", BigEndian(10, 4) + Utf8Text("夜明け"), 0x01) +
                   Frame(4, "TPE1", Utf16BigEndian(L"ＡＢ")) +
-                  Frame(4, "TALB", Utf8Text(std::string("One\0Two", 7)))),
-       L"夜明け", L"ＡＢ", L"One", L"", 0, 0, 0},
+                  Frame(4, "TALB", Utf8Text(std::string("One\0Two", 7))) +
+                  Frame(4, "TDRC", Utf8Text("1987-06-05")) + Frame(4, "TSOA", Utf8Text("one")) +
+                  Frame(4, "TSO2", Utf8Text("ab"))),
+       L"夜明け", L"ＡＢ", L"One", L"", 0, 0, 0,
+       R"({"sort_album":"one","sort_album_artist":"ab","year":1987})"},
       {L"iPod_Control\\Music\\F02\\HALF.mp3", Tag(3, Frame(3, "TPE1", Latin1("Solo"))), L"HALF",
-       L"Solo", L"", L"", 0, 0, 0},
+       L"Solo", L"", L"", 0, 0, 0, "{}"},
       {L"iPod_Control\\Music\\F14\\RBVK.m4a",
        Mp4File(44100, 44100 * 200 + 22050,
-               Item("\xA9nam", "夏の雨") + Item("\xA9" "ART", "Ａ") + Item("\xA9" "alb", "雨") +
+               Item("\xA9nam", "夏の雨") +
+                   Item("\xA9"
+                        "ART",
+                        "Ａ") +
+                   Item("\xA9"
+                        "alb",
+                        "雨") +
                    Item("aART", "Various") +
-                   Item("trkn", std::string("\0\0\0\x04\0\x0A\0\0", 8), 0)),
-       L"夏の雨", L"Ａ", L"雨", L"Various", 4, 10, 201},
+                   Item("trkn", std::string("\0\0\0\x04\0\x0A\0\0", 8), 0) +
+                   Item("disk", std::string("\0\0\0\x02\0\x03", 6), 0) +
+                   Item("\xA9"
+                        "day",
+                        "2019-01-01T00:00:00Z") +
+                   Item("\xA9wrt", "作者") +
+                   Item("\xA9"
+                        "cmt",
+                        "メモ") +
+                   Item("\xA9gen", "Jazz") + Item("soar", "ei") + Item("sonm", "natsu") +
+                   Item("soco", "sakusha") + Item("sosn", "show") + Item("\xA9grp", "g") +
+                   Item("cpil", std::string(1, '\x01'), 21)),
+       L"夏の雨", L"Ａ", L"雨", L"Various", 4, 10, 201,
+       R"({"genre":"Jazz","composer":"作者","comment":"メモ","grouping":"g","sort_name":"natsu",
+           "sort_artist":"ei","sort_composer":"sakusha","sort_show":"show","year":2019,
+           "disc_number":2,"disc_count":3,"compilation":true})"},
       // A damaged header: a box that claims more than the file holds, and one of size 0 inside.
       {L"iPod_Control\\Music\\F15\\BAD.m4v",
        Box("ftyp", "M4V ") + BigEndian(1000, 4) + "moov" + Box("udta", BigEndian(0, 4) + "meta"),
-       L"BAD", L"", L"", L"", 0, 0, 0},
-      {L"iPod_Control\\Music\\F03\\PLAIN.MP3", "no tag at all", L"PLAIN", L"", L"", L"", 0, 0, 0},
+       L"BAD", L"", L"", L"", 0, 0, 0, "{}"},
+      {L"iPod_Control\\Music\\F03\\PLAIN.MP3", "no tag at all", L"PLAIN", L"", L"", L"", 0, 0, 0,
+       "{}"},
   };
   WriteState(R"({"tracks":[{"id":7,"name":"earlier"}],"playlists":[]})");
   Object itunes = Start({{L"ITUNES_STANDIN_ADD_MS", L"100"}});
@@ -271,6 +321,9 @@ TEST_F(StandInTest, AddsFilesWithTheTagsITunesReadsAndSavesThemInTheFileForm) {
     EXPECT_EQ(track.Long(L"Size"), static_cast<long>(c.bytes.size()));
     EXPECT_EQ(track.Text(L"Location"), LibraryCopyOf(c.relative));
     EXPECT_EQ(ReadFileBytes(LibraryCopyOf(c.relative)), c.bytes);
+    const Json more = Json::parse(c.more);
+    EXPECT_EQ(track.Long(L"Year"), more.value("year", 0));
+    EXPECT_EQ(Utf8(track.Text(L"Composer")), more.value("composer", ""));
   }
   itunes = Object();
 
@@ -299,7 +352,11 @@ TEST_F(StandInTest, AddsFilesWithTheTagsITunesReadsAndSavesThemInTheFileForm) {
         {"skipped_date", ""},
     };
     if (c.track_count != 0) expected["track_count"] = c.track_count;
-    EXPECT_EQ(track, expected) << track.dump();
+    const Json more = Json::parse(c.more);
+    for (const auto& [key, value] : more.items()) expected[key] = value;
+    // In any order.
+    EXPECT_EQ(nlohmann::json::parse(track.dump()), nlohmann::json::parse(expected.dump()))
+        << track.dump();
   }
 }
 
@@ -344,7 +401,7 @@ TEST_F(StandInTest, KeepsAHandWrittenLibraryWithEveryFieldItDoesNotKnow) {
   Json expected = Json::parse(kHandWritten);
   expected["tracks"][0]["persistent_id"] = "";
   expected["tracks"][1] = Json::parse(R"({"id": 7, "name": "Natsu", "artist": "Haruki",
-      "album": "", "album_artist": "", "genre": "", "track_number": 0, "duration": 0, "size": 0,
+      "duration": 300, "album": "", "album_artist": "", "genre": "", "track_number": 0, "size": 0,
       "location": "", "rating": 40, "played_count": 0, "played_date": "", "skipped_count": 0,
       "skipped_date": "", "persistent_id": ""})");
   expected["playlists"][0]["persistent_id"] = "";
@@ -384,7 +441,7 @@ TEST_F(StandInTest, ChangesEveryWritableFieldAndKeepsItAcrossStarts) {
       {L"SeasonNumber", "season_number", 2, "2"},
       {L"EpisodeNumber", "episode_number", 11, "11"},
       {L"EpisodeID", "episode_id", L"S02E11", R"("S02E11")"},
-      {L"BookmarkTime", "bookmark_time", Arg::Real(61.5), "61.5"},
+      {L"BookmarkTime", "bookmark_time", 61, "61"},
       {L"RememberBookmark", "remember_bookmark", Arg::Bool(true), "true"},
       {L"ExcludeFromShuffle", "exclude_from_shuffle", Arg::Bool(true), "true"},
       {L"Start", "start", 5, "5"},
@@ -420,12 +477,18 @@ TEST_F(StandInTest, ChangesEveryWritableFieldAndKeepsItAcrossStarts) {
       {L"Year", "year", 10000, "9999"},
       {L"BPM", "bpm", 65536, "65535"},
       {L"Start", "start", -1, "5"},
-      {L"BookmarkTime", "bookmark_time", Arg::Real(-0.5), "61.5"},
+      // The part to play lies within the track: Start up to Finish, Finish from Start up to the
+      // track's 300 seconds.
+      {L"Start", "start", 251, "5"},
+      {L"Finish", "finish", 301, "250"},
+      {L"Finish", "finish", 4, "250"},
+      {L"BookmarkTime", "bookmark_time", -1, "61"},
   };
   WriteState(kHandWritten);
   Object itunes = Start();
   {
     const Object track = itunes.Child(L"LibraryPlaylist").Child(L"Tracks").Child(L"Item", {2});
+    EXPECT_EQ(track.Long(L"Finish"), 300);  // the whole length until it is set
     for (const Case& c : cases) {
       SCOPED_TRACE(Utf8(c.field));
       ASSERT_EQ(track.Put(c.field, c.value), S_OK);
@@ -444,6 +507,12 @@ TEST_F(StandInTest, ChangesEveryWritableFieldAndKeepsItAcrossStarts) {
     for (const wchar_t* field : {L"Duration", L"Size", L"Size64High", L"Location", L"Artwork"}) {
       EXPECT_EQ(track.Put(field, {5}), DISP_E_MEMBERNOTFOUND) << Utf8(field);
     }
+    Variant bookmark;
+    ASSERT_EQ(track.Get(L"BookmarkTime", &bookmark), S_OK);
+    EXPECT_EQ(bookmark.Get().vt, VT_I4);  // a long, not a double
+    // An audio file's track has no video kind.
+    const Object song = itunes.Child(L"LibraryPlaylist").Child(L"Tracks").Child(L"Item", {1});
+    EXPECT_EQ(song.Put(L"VideoKind", {1}), E_INVALIDARG);
   }
   itunes = Object();
 
@@ -511,7 +580,8 @@ TEST_F(StandInTest, PersistentIdsFindTracksAgainAcrossStarts) {
     ASSERT_EQ(itunes.Call(L"GetITObjectPersistentIDs",
                           {tracks.Child(L"Item", {2}), Arg::Out(&high), Arg::Out(&low)}),
               S_OK);
-    const Object playlist = itunes.Child(L"LibrarySource").Child(L"Playlists").Child(L"Item", {2 + kSpecialPlaylists});
+    const Object playlist =
+        itunes.Child(L"LibrarySource").Child(L"Playlists").Child(L"Item", {2 + kSpecialPlaylists});
     long playlist_high = 0, playlist_low = 0;
     ASSERT_EQ(itunes.Call(L"GetITObjectPersistentIDs",
                           {playlist, Arg::Out(&playlist_high), Arg::Out(&playlist_low)}),
@@ -530,6 +600,19 @@ TEST_F(StandInTest, PersistentIdsFindTracksAgainAcrossStarts) {
   EXPECT_TRUE(tracks.Child(L"ItemByPersistentID", {high, low ^ 1}).IsNull());
   EXPECT_EQ(tracks.Child(L"ItemByName", {L"natsu"}).Text(L"Name"), L"Natsu");
   EXPECT_TRUE(tracks.Child(L"ItemByName", {L"Nats"}).IsNull());
+  // Only among the collection's own tracks.
+  const Object sakura = itunes.Child(L"LibraryPlaylist").Result(L"Search", {L"Sakura", 5});
+  EXPECT_TRUE(sakura.Child(L"ItemByPersistentID", {high, low}).IsNull());
+  itunes = Object();
+
+  // A hand-written id in lower case.
+  WriteState(R"({"tracks":[{"id":1,"name":"low","persistent_id":"00000000000000ab"}]})");
+  itunes = Start();
+  EXPECT_EQ(itunes.Child(L"LibraryPlaylist")
+                .Child(L"Tracks")
+                .Child(L"ItemByPersistentID", {0, 0xAB})
+                .Text(L"Name"),
+            L"low");
 }
 
 // A deleted track leaves the library and every playlist at once; its object then fails as
@@ -549,10 +632,11 @@ TEST_F(StandInTest, DeleteRemovesATrackFromTheLibraryAndEveryPlaylist) {
   Variant name;
   EXPECT_EQ(natsu.Get(L"Name", &name), kObjectDeleted);
   EXPECT_EQ(Names(library.Child(L"Tracks")), std::vector<std::wstring>{L"Sakura Drops"});
-  EXPECT_EQ(
-      Names(
-          itunes.Child(L"LibrarySource").Child(L"Playlists").Child(L"Item", {2 + kSpecialPlaylists}).Child(L"Tracks")),
-      std::vector<std::wstring>{L"Sakura Drops"});
+  EXPECT_EQ(Names(itunes.Child(L"LibrarySource")
+                      .Child(L"Playlists")
+                      .Child(L"Item", {2 + kSpecialPlaylists})
+                      .Child(L"Tracks")),
+            std::vector<std::wstring>{L"Sakura Drops"});
 }
 
 TEST_F(StandInTest, MakesFillsFindsAndDeletesUserPlaylists) {
@@ -576,6 +660,11 @@ TEST_F(StandInTest, MakesFillsFindsAndDeletesUserPlaylists) {
             (std::vector<std::wstring>{L"Natsu", L"Sakura Drops", L"Natsu"}));
   EXPECT_EQ(playlists.Child(L"ItemByName", {L"favourites"}).Text(L"Name"), L"Favourites");
   EXPECT_TRUE(playlists.Child(L"ItemByName", {L"Winter"}).IsNull());
+  long high = 0, low = 0;
+  ASSERT_EQ(itunes.Call(L"GetITObjectPersistentIDs", {summer, Arg::Out(&high), Arg::Out(&low)}),
+            S_OK);
+  EXPECT_EQ(playlists.Child(L"ItemByPersistentID", {high, low}).Text(L"Name"), L"夏の歌");
+  EXPECT_TRUE(playlists.Child(L"ItemByPersistentID", {high, low ^ 1}).IsNull());
   itunes = Object();
   EXPECT_EQ(SavedState()["playlists"][1]["tracks"], Json::parse("[7, 3, 7]"));
 
@@ -589,6 +678,118 @@ TEST_F(StandInTest, MakesFillsFindsAndDeletesUserPlaylists) {
   EXPECT_EQ(saved["tracks"].size(), 2u);
   Variant name;
   EXPECT_EQ(favourites.Get(L"Name", &name), kObjectDeleted);
+  EXPECT_TRUE(itunes.Child(L"LibrarySource")
+                  .Child(L"Playlists")
+                  .Child(L"ItemByPersistentID", {high, low})
+                  .Text(L"Name") == L"夏の歌");
+}
+
+// Some iTunes versions answer the first edit of a playlist as if it had been deleted; the object
+// it was made on stays so, and the playlist fetched again by its persistent id takes the edit.
+TEST_F(StandInTest, APlaylistFalselyDeletedOnItsFirstEditIsThereWhenFetchedAgain) {
+  WriteState(kHandWritten);
+  Object itunes = Start({{L"ITUNES_STANDIN_FALSE_DELETE", L"1"}});
+  const Object tracks = itunes.Child(L"LibraryPlaylist").Child(L"Tracks");
+  const Object song = tracks.Child(L"Item", {1});
+  const Object created = itunes.Result(L"CreatePlaylist", {L"新しい"});
+  long high = 0, low = 0;
+  ASSERT_EQ(itunes.Call(L"GetITObjectPersistentIDs", {created, Arg::Out(&high), Arg::Out(&low)}),
+            S_OK);
+  Variant answer;
+  EXPECT_EQ(created.Call(L"AddTrack", &answer, {song}), kObjectDeleted);
+  EXPECT_EQ(created.Call(L"AddTrack", &answer, {song}), kObjectDeleted);  // the object stays so
+  EXPECT_EQ(created.Get(L"Name", &answer), kObjectDeleted);
+
+  const Object playlists = itunes.Child(L"LibrarySource").Child(L"Playlists");
+  const Object again = playlists.Child(L"ItemByPersistentID", {high, low});
+  EXPECT_EQ(again.Result(L"AddTrack", {song}).Text(L"Name"), L"Sakura Drops");
+  // Once for each playlist: the user's playlist too, fetched by its name.
+  const Object favourites = playlists.Child(L"ItemByName", {L"Favourites"});
+  EXPECT_EQ(favourites.Call(L"AddTrack", &answer, {song}), kObjectDeleted);
+  EXPECT_EQ(playlists.Child(L"ItemByName", {L"Favourites"}).Call(L"AddTrack", &answer, {song}),
+            S_OK);
+  const Json saved = SavedState();
+  EXPECT_EQ(saved["playlists"][0]["tracks"], Json::parse("[7, 3, 7, 3]"));
+  EXPECT_EQ(saved["playlists"][1]["tracks"], Json::parse("[3]"));
+  const std::vector<std::string> log = Log();
+  EXPECT_EQ(std::count_if(
+                log.begin(), log.end(),
+                [](const std::string& line) { return line.rfind("falsely-deleted\t", 0) == 0; }),
+            2);
+}
+
+// iTunes raises a member's errors: DISP_E_EXCEPTION, the error in the EXCEPINFO's scode. A busy
+// server's refusal and the dispatch errors stay plain; with ITUNES_STANDIN_EXCEPTIONS=0 every
+// error is plain.
+TEST_F(StandInTest, ErrorsAreRaisedAsExceptionsThatCarryTheError) {
+  const std::wstring source = AddDeviceFile(L"iPod_Control\\Music\\F01\\RAISE.mp3", "x");
+  for (const bool raised : {true, false}) {
+    SCOPED_TRACE(raised ? "raised" : "plain");
+    WriteState(kHandWritten);
+    Object itunes = Start({{L"ITUNES_STANDIN_LOCKED_MS", L"600000"},
+                           {L"ITUNES_STANDIN_EXCEPTIONS", raised ? L"1" : L"0"}});
+    const Object tracks = itunes.Child(L"LibraryPlaylist").Child(L"Tracks");
+    const Object natsu = tracks.Child(L"Item", {2});
+    const Object locked = Add(itunes, source);
+    const Object favourites =
+        itunes.Child(L"LibrarySource").Child(L"Playlists").Child(L"ItemByName", {L"Favourites"});
+    ASSERT_EQ(favourites.Call(L"Delete"), S_OK);
+    struct Case {
+      const char* what;
+      Answer answer;
+      HRESULT error;
+      bool member_error;
+    };
+    const Case cases[] = {
+        {"locked", locked.PutAnswer(L"Rating", {20}), kObjectLocked, true},
+        {"out of range", natsu.PutAnswer(L"Rating", {101}), E_INVALIDARG, true},
+        {"deleted", favourites.CallAnswer(L"AddTrack", {natsu}), kObjectDeleted, true},
+        {"no picture", natsu.CallAnswer(L"AddArtworkFromFile", {L"Q:\\none.png"}), E_FAIL, true},
+        {"unknown member", natsu.PutAnswer(L"Mood", {1}), DISP_E_UNKNOWNNAME, false},
+        {"read-only member", natsu.PutAnswer(L"Duration", {1}), DISP_E_MEMBERNOTFOUND, false},
+        {"wrong type", natsu.PutAnswer(L"Rating", {L"many"}), DISP_E_TYPEMISMATCH, false},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      if (raised && c.member_error) {
+        EXPECT_EQ(c.answer.result, DISP_E_EXCEPTION);
+        EXPECT_EQ(c.answer.raised, c.error);
+        EXPECT_FALSE(c.answer.description.empty());
+      } else {
+        EXPECT_EQ(c.answer.result, c.error);
+      }
+    }
+  }
+  Object itunes = Start({{L"ITUNES_STANDIN_REJECT_CALLS", L"1"}});
+  EXPECT_EQ(itunes.CallAnswer(L"Quit").result, RPC_E_CALL_REJECTED);
+}
+
+// Version gives iTunes' version; the library and its special playlists carry the names of
+// iTunes' language.
+TEST_F(StandInTest, TellsItsVersionAndSpeaksItsLanguage) {
+  struct Case {
+    std::vector<std::pair<std::wstring, std::wstring>> settings;
+    const wchar_t* version;
+    std::vector<std::wstring> playlists;
+  };
+  const Case cases[] = {
+      {{},
+       L"12.9.5.5",
+       {L"ライブラリ", L"ミュージック", L"ムービー", L"テレビ番組", L"Podcast",
+        L"オーディオブック"}},
+      {{{L"ITUNES_STANDIN_VERSION", L"7.6.2.9"}, {L"ITUNES_STANDIN_LANGUAGE", L"en"}},
+       L"7.6.2.9",
+       {L"Library", L"Music", L"Movies", L"TV Shows", L"Podcasts", L"Audiobooks"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.version));
+    Object itunes = Start(c.settings);
+    EXPECT_EQ(itunes.Text(L"Version"), c.version);
+    EXPECT_EQ(itunes.Child(L"LibraryPlaylist").Text(L"Name"), c.playlists[0]);
+    const Object playlists = itunes.Child(L"LibrarySource").Child(L"Playlists");
+    EXPECT_EQ(Names(playlists), c.playlists);
+    EXPECT_EQ(playlists.Child(L"ItemByName", {c.playlists[1]}).Long(L"SpecialKind"), 6);
+  }
 }
 
 // A missing or broken state file is an empty library; a broken one is kept aside, not lost.
@@ -613,7 +814,8 @@ TEST_F(StandInTest, StartsEmptyFromAMissingOrBrokenStateFile) {
 
     Object itunes = Start();
     EXPECT_EQ(itunes.Child(L"LibraryPlaylist").Child(L"Tracks").Long(L"Count"), 0);
-    EXPECT_EQ(itunes.Child(L"LibrarySource").Child(L"Playlists").Long(L"Count"), 1 + kSpecialPlaylists);
+    EXPECT_EQ(itunes.Child(L"LibrarySource").Child(L"Playlists").Long(L"Count"),
+              1 + kSpecialPlaylists);
     itunes = Object();
 
     if (c.state) {
@@ -631,9 +833,9 @@ TEST_F(StandInTest, StartsEmptyFromAMissingOrBrokenStateFile) {
 TEST_F(StandInTest, OneServerOutlivesItsClientsUntilQuit) {
   WriteState(kHandWritten);
   Object itunes = Start();
-  ASSERT_EQ(itunes.Child(L"LibraryPlaylist").Child(L"Tracks").Child(L"Item", {1}).Put(L"Rating",
-                                                                                       {80}),
-            S_OK);
+  ASSERT_EQ(
+      itunes.Child(L"LibraryPlaylist").Child(L"Tracks").Child(L"Item", {1}).Put(L"Rating", {80}),
+      S_OK);
   itunes = Object();
   WriteState("{}");  // a server that read its state again would lose the track
 
@@ -680,13 +882,14 @@ TEST_F(StandInTest, AnAddFinishesWhetherOrNotAnyoneAsks) {
   EXPECT_TRUE(Logged("unload\t0"));
 }
 
-// A track just added refuses every change for a while, as iTunes locks it.
-TEST_F(StandInTest, ATrackJustAddedRefusesChangesForAWhile) {
+// A track just added refuses every change for a while, as iTunes locks it; so does a track whose
+// file iTunes writes after a change kept in the file's tag (or its artwork). Changes kept in the
+// library alone do not lock it.
+TEST_F(StandInTest, ATrackRefusesChangesForAWhileAfterItsAddAndEachWriteOfItsFile) {
   const std::wstring source = AddDeviceFile(L"iPod_Control\\Music\\F01\\LOCK.mp3", "lock");
-  const std::wstring picture = AddDeviceFile(L"cover.png", std::string("\x89PNG\r\n\x1a\n", 8) +
-                                                               BigEndian(13, 4) + "IHDR" +
-                                                               BigEndian(300, 4) +
-                                                               BigEndian(200, 4));
+  const std::wstring picture =
+      AddDeviceFile(L"cover.png", std::string("\x89PNG\r\n\x1a\n", 8) + BigEndian(13, 4) + "IHDR" +
+                                      BigEndian(300, 4) + BigEndian(200, 4));
   Object itunes = Start({{L"ITUNES_STANDIN_LOCKED_MS", L"600000"}});
   const Object locked = Add(itunes, source);
   EXPECT_EQ(locked.Put(L"Rating", {20}), kObjectLocked);
@@ -699,6 +902,91 @@ TEST_F(StandInTest, ATrackJustAddedRefusesChangesForAWhile) {
   const Object track = Add(itunes, AddDeviceFile(L"iPod_Control\\Music\\F02\\LOCK2.mp3", "x"));
   EXPECT_TRUE(WaitFor([&] { return track.Put(L"Rating", {40}) == S_OK; }));
   EXPECT_EQ(track.Long(L"Rating"), 40);
+
+  itunes = Start({{L"ITUNES_STANDIN_RELOCK_MS", L"600000"}});
+  struct Case {
+    const wchar_t* what;
+    std::function<HRESULT(const Object&)> change;
+  };
+  const Case writes[] = {
+      {L"Composer", [](const Object& t) { return t.Put(L"Composer", {L"c"}); }},
+      {L"Year", [](const Object& t) { return t.Put(L"Year", {1999}); }},
+      {L"SortArtist", [](const Object& t) { return t.Put(L"SortArtist", {L"a"}); }},
+      {L"Compilation", [](const Object& t) { return t.Put(L"Compilation", Arg::Bool(true)); }},
+      {L"AddArtworkFromFile",
+       [&](const Object& t) { return t.Call(L"AddArtworkFromFile", {picture}); }},
+  };
+  for (const Case& c : writes) {
+    SCOPED_TRACE(Utf8(c.what));
+    const Object written = Add(
+        itunes, AddDeviceFile(std::wstring(L"iPod_Control\\Music\\F03\\") + c.what + L".mp3", "y"));
+    EXPECT_EQ(written.Put(L"Rating", {60}), S_OK);
+    EXPECT_EQ(written.Put(L"PlayedCount", {3}), S_OK);
+    EXPECT_EQ(written.Put(L"SkippedDate", Arg::Date(DateOf(2024, 1, 1, 0, 0, 0))), S_OK);
+    EXPECT_EQ(c.change(written), S_OK);
+    EXPECT_EQ(written.Put(L"Rating", {80}), kObjectLocked);
+    EXPECT_EQ(written.Put(L"Name", {L"n"}), kObjectLocked);
+    EXPECT_EQ(written.Long(L"Rating"), 60);
+  }
+
+  itunes = Start({{L"ITUNES_STANDIN_RELOCK_MS", L"200"}});
+  const Object relocked = Add(itunes, AddDeviceFile(L"iPod_Control\\Music\\F04\\LOCK4.mp3", "z"));
+  ASSERT_EQ(relocked.Put(L"Genre", {L"Rock"}), S_OK);
+  EXPECT_TRUE(WaitFor([&] { return relocked.Put(L"Genre", {L"Pop"}) == S_OK; }));
+  EXPECT_EQ(relocked.Text(L"Genre"), L"Pop");
+}
+
+// A track whose file is read-only, or a protected purchase, refuses some changes for good with
+// the answer of a locked track: the fields ITUNES_STANDIN_READONLY names, on the tracks whose
+// names match ITUNES_STANDIN_READONLY_NAMES; the rest of the track and the other tracks change.
+TEST_F(StandInTest, FieldsOfAReadOnlyFileAreRefusedForGood) {
+  const std::wstring picture =
+      AddDeviceFile(L"cover.png", std::string("\x89PNG\r\n\x1a\n", 8) + BigEndian(13, 4) + "IHDR" +
+                                      BigEndian(30, 4) + BigEndian(20, 4));
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::wstring, std::wstring>> settings;
+    std::vector<std::wstring> refused_on_sakura;  // Natsu refuses nothing in each case
+  };
+  const Case cases[] = {
+      {"two fields of the tracks named so",
+       {{L"ITUNES_STANDIN_READONLY", L"Composer,artwork"},
+        {L"ITUNES_STANDIN_READONLY_NAMES", L"sak*dr?ps"}},
+       {L"Composer", L"AddArtworkFromFile"}},
+      {"every field kept in the file",
+       {{L"ITUNES_STANDIN_READONLY", L"tags"}, {L"ITUNES_STANDIN_READONLY_NAMES", L"Sakura*"}},
+       {L"Composer", L"Name", L"Year", L"AddArtworkFromFile"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteState(kHandWritten);
+    Object itunes = Start(c.settings);
+    std::filesystem::remove(kLog);
+    const Object tracks = itunes.Child(L"LibraryPlaylist").Child(L"Tracks");
+    for (long item : {1L, 2L}) {
+      const Object track = tracks.Child(L"Item", {item});
+      const bool sakura = item == 1;
+      const auto expected = [&](const wchar_t* what) {
+        const bool refused =
+            sakura && std::find(c.refused_on_sakura.begin(), c.refused_on_sakura.end(), what) !=
+                          c.refused_on_sakura.end();
+        return refused ? kObjectLocked : S_OK;
+      };
+      for (int attempt = 0; attempt < 3; ++attempt) {  // for good: every time
+        EXPECT_EQ(track.Put(L"Composer", {L"c"}), expected(L"Composer")) << item;
+        EXPECT_EQ(track.Put(L"Year", {2000}), expected(L"Year")) << item;
+        EXPECT_EQ(track.Call(L"AddArtworkFromFile", {picture}), expected(L"AddArtworkFromFile"))
+            << item;
+        EXPECT_EQ(track.Put(L"Rating", {20}), S_OK) << item;  // kept in the library alone
+        EXPECT_EQ(track.Put(L"PlayedCount", {7}), S_OK) << item;
+      }
+      // Name last: it decides which tracks the pattern picks.
+      EXPECT_EQ(track.Put(L"Name", {track.Text(L"Name")}), expected(L"Name")) << item;
+    }
+    itunes = Object();
+    const std::vector<std::string> log = Log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "readonly\tComposer"), 3);
+  }
 }
 
 // While iTunes is busy (a dialog open) it rejects calls without carrying them out, at any point
@@ -835,9 +1123,12 @@ TEST_F(StandInTest, TheLibraryHasSpecialPlaylistsThatRefuseChanges) {
     std::vector<std::wstring> tracks;
   };
   const Case cases[] = {
-      {L"ライブラリ", 1, 0, {L"song", L"film"}}, {L"ミュージック", 2, 6, {L"song"}},
-      {L"ムービー", 2, 7, {L"film"}},            {L"テレビ番組", 2, 8, {}},
-      {L"Podcast", 2, 3, {}},                    {L"オーディオブック", 2, 9, {}},
+      {L"ライブラリ", 1, 0, {L"song", L"film"}},
+      {L"ミュージック", 2, 6, {L"song"}},
+      {L"ムービー", 2, 7, {L"film"}},
+      {L"テレビ番組", 2, 8, {}},
+      {L"Podcast", 2, 3, {}},
+      {L"オーディオブック", 2, 9, {}},
       {L"ミュージック", 2, 0, {L"film"}},
   };
   ASSERT_EQ(playlists.Long(L"Count"), static_cast<long>(std::size(cases)));
@@ -863,13 +1154,14 @@ TEST_F(StandInTest, TheLibraryHasSpecialPlaylistsThatRefuseChanges) {
   EXPECT_EQ(saved["playlists"][0]["tracks"], Json::parse("[2, 1]"));
 }
 
-// Artwork is read from a BMP or PNG file: each picture's size is kept; another file is refused.
-TEST_F(StandInTest, AddsArtworkFromBmpAndPngFiles) {
+// Artwork is read from a JPEG, PNG or BMP file: each picture's format and size are kept;
+// another file is refused.
+TEST_F(StandInTest, AddsArtworkFromJpegPngAndBmpFiles) {
   std::string bmp = "BM" + std::string(12, '\0');
   std::string info(40, '\0');
   info[0] = 40;
-  info[4] = 64;              // width 64
-  info[8] = '\xF0';          // height -16: top down
+  info[4] = 64;      // width 64
+  info[8] = '\xF0';  // height -16: top down
   info.replace(9, 3, "\xFF\xFF\xFF");
   info[14] = 24;
   bmp += info;
@@ -877,8 +1169,19 @@ TEST_F(StandInTest, AddsArtworkFromBmpAndPngFiles) {
                           BigEndian(600, 4) + BigEndian(400, 4) + std::string(5, '\0');
   std::string bmp8 = bmp;
   bmp8[28] = 8;  // 8 bits a pixel: not taken
+  // A JPEG: its start, a JFIF segment, long metadata, then the frame header (height, width).
+  const auto segment = [](char marker, const std::string& content) {
+    return std::string{'\xFF', marker} + BigEndian(content.size() + 2, 2) + content;
+  };
+  const std::string jpeg =
+      std::string("\xFF\xD8", 2) +
+      segment('\xE0', std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14)) +
+      segment('\xE1', "Exif" + std::string(5000, '\0')) +
+      segment('\xC0', "\x08" + BigEndian(240, 2) + BigEndian(320, 2) + "\x03") +
+      std::string("\xFF\xD9", 2);
   const std::wstring bmp_path = AddDeviceFile(L"art\\a.bmp", bmp);
   const std::wstring png_path = AddDeviceFile(L"art\\b.png", png);
+  const std::wstring jpeg_path = AddDeviceFile(L"art\\f.jpg", jpeg);
   WriteState(kHandWritten);
   Object itunes = Start();
   const Object track = itunes.Child(L"LibraryPlaylist").Child(L"Tracks").Child(L"Item", {1});
@@ -886,16 +1189,22 @@ TEST_F(StandInTest, AddsArtworkFromBmpAndPngFiles) {
 
   EXPECT_EQ(track.Call(L"AddArtworkFromFile", {bmp_path}), S_OK);
   EXPECT_EQ(track.Call(L"AddArtworkFromFile", {png_path}), S_OK);
-  for (const auto& [name, bytes] : std::vector<std::pair<std::wstring, std::string>>{
-           {L"art\\c.bmp", bmp8}, {L"art\\d.png", png.substr(0, 20)}, {L"art\\e.txt", "text"}}) {
+  EXPECT_EQ(track.Call(L"AddArtworkFromFile", {jpeg_path}), S_OK);
+  for (const auto& [name, bytes] :
+       std::vector<std::pair<std::wstring, std::string>>{{L"art\\c.bmp", bmp8},
+                                                         {L"art\\d.png", png.substr(0, 20)},
+                                                         {L"art\\e.txt", "text"},
+                                                         {L"art\\g.jpg", jpeg.substr(0, 200)}}) {
     EXPECT_EQ(track.Call(L"AddArtworkFromFile", {AddDeviceFile(name, bytes)}), E_FAIL)
         << Utf8(name);
   }
   EXPECT_EQ(track.Call(L"AddArtworkFromFile", {L"Q:\\standin_test\\missing.png"}), E_FAIL);
 
-  EXPECT_EQ(track.Child(L"Artwork").Long(L"Count"), 2);
+  EXPECT_EQ(track.Child(L"Artwork").Long(L"Count"), 3);
   EXPECT_EQ(SavedState()["tracks"][0]["artwork"],
-            Json::parse(R"([{"width":64,"height":16},{"width":600,"height":400}])"));
+            Json::parse(R"([{"width":64,"height":16,"format":"bmp"},
+                            {"width":600,"height":400,"format":"png"},
+                            {"width":320,"height":240,"format":"jpeg"}])"));
 }
 
 }  // namespace

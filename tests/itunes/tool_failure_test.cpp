@@ -1,13 +1,18 @@
 // libinsert.exe reports every outcome as itself: a hostile cover costs neither time nor memory
 // and is left out with a line in the log, and the tool's own failure (here an allocation that
 // fails, as on a machine out of memory) ends it with kToolExitToolFailed, never with the C
-// runtime's 3 that once read as "iTunes could not be reached".
+// runtime's 3 that once read as "iTunes could not be reached". A cover goes over as a JPEG, and
+// none is left in the temporary folder, even by a tool ended in the middle of handing it over.
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/tool_exit_codes.h"
+#include "platform/win32/handle.h"
 #include "tests/itunes/restore_support.h"
 #include "tools/itdb_make/artwork_writer.h"
 
@@ -52,6 +57,22 @@ class ToolFailureTest : public RestoreTest {
     for (const auto& [file, bytes] : ithmb) AddDeviceFile("iPod_Control\\Artwork\\" + file, bytes);
   }
 
+  // The covers in the tools' temporary folder (%TEMP%\\Tunesafe), as the tools of this prefix
+  // see it.
+  static std::vector<std::wstring> TemporaryCovers() {
+    wchar_t base[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, base);
+    std::vector<std::wstring> covers;
+    WIN32_FIND_DATAW found;
+    const tunesafe::UniqueFindHandle search(
+        FindFirstFileW((std::wstring(base, length) + L"Tunesafe\\cover-*").c_str(), &found));
+    if (!search.IsValid()) return covers;
+    do {
+      covers.emplace_back(found.cFileName);
+    } while (FindNextFileW(search.Get(), &found));
+    return covers;
+  }
+
   Json OnlyTrack() const {
     const Json state = State();
     EXPECT_EQ(state["tracks"].size(), 1u) << state.dump(1);
@@ -88,7 +109,33 @@ TEST_F(ToolFailureTest, AnAllocationFailureEndsTheToolAsItsOwnFailure) {
   SetRunEnvironment({});
   EXPECT_EQ(ImportFile(kFileA), kToolExitAdded);
   const Json track = OnlyTrack();
-  EXPECT_EQ(track["artwork"], Json::parse(R"([{"width":320,"height":320}])")) << track.dump();
+  EXPECT_EQ(track["artwork"], Json::parse(R"([{"width":320,"height":320,"format":"jpeg"}])"))
+      << track.dump();
+}
+
+// A cover goes over as a JPEG made by Windows' encoder, written to the temporary folder for
+// AddArtworkFromFile and removed. A tool ended from outside while iTunes is stuck in
+// AddArtworkFromFile with the file open leaves it behind; the next tool removes it once iTunes
+// has let go, and completes the track.
+TEST_F(ToolFailureTest, ACoverGoesOverAsAJpegAndNoneOutlivesAToolEndedMidCover) {
+  LayOutWithCover(0);
+  EXPECT_EQ(TemporaryCovers(), std::vector<std::wstring>());
+  SetRunEnvironment({{L"ITUNES_STANDIN_FAIL", L"hangartwork"}});
+  const std::wstring standin_log = WideFromUtf8(Path(kWork, "standin.log"));
+
+  ASSERT_TRUE(ImportFileEndedWhen(kFileA, [&] {
+    const std::vector<std::string> log = ReadLines(standin_log);
+    return std::find(log.begin(), log.end(), "hang\tAddArtworkFromFile") != log.end();
+  }));
+  const std::vector<std::wstring> left = TemporaryCovers();
+  ASSERT_EQ(left.size(), 1u);  // iTunes still holds it
+  EXPECT_EQ(left[0].substr(left[0].size() - 4), L".jpg");
+
+  // iTunes is gone (each run ends the server before it) and the next tool starts.
+  SetRunEnvironment({});
+  EXPECT_EQ(ImportFile(kFileA), kToolExitAdded);
+  EXPECT_EQ(TemporaryCovers(), std::vector<std::wstring>());
+  EXPECT_EQ(OnlyTrack()["artwork"], Json::parse(R"([{"width":320,"height":320,"format":"jpeg"}])"));
 }
 
 }  // namespace

@@ -24,9 +24,40 @@ std::set<DispatchObject*>& Live() {
 }
 
 bool session_open = false;
-long calls_seen = 0;       // Invoke and GetIDsOfNames calls, for ITUNES_STANDIN_BUSY
-long invokes_seen = 0;     // for ITUNES_STANDIN_REJECT_CALLS
+long calls_seen = 0;        // Invoke and GetIDsOfNames calls, for ITUNES_STANDIN_BUSY
+long invokes_seen = 0;      // for ITUNES_STANDIN_REJECT_CALLS
 bool add_finished = false;  // for the "hangcall" failure
+
+// What iTunes says with an error it raises.
+const wchar_t* DescriptionOf(HRESULT error) {
+  switch (static_cast<unsigned long>(error)) {
+    case 0xA0040202UL:
+      return L"The object has been deleted.";
+    case 0xA0040203UL:
+      return L"The object is locked and cannot be modified.";
+    case static_cast<unsigned long>(E_INVALIDARG):
+      return L"The value is not valid.";
+    default:
+      return L"The operation failed.";
+  }
+}
+
+// A member's error, raised as iTunes raises it: DISP_E_EXCEPTION, with the error as the
+// EXCEPINFO's scode. Dispatch errors (an unknown member, a wrong argument count or type) and
+// the answers of a busy server stay plain, as COM itself gives them.
+HRESULT Raised(HRESULT result, EXCEPINFO* exception) {
+  if (SUCCEEDED(result) || !Config().exceptions || HRESULT_FACILITY(result) == FACILITY_DISPATCH ||
+      result == RPC_E_CALL_REJECTED || result == RPC_E_DISCONNECTED) {
+    return result;
+  }
+  if (exception != nullptr) {
+    *exception = EXCEPINFO();
+    exception->bstrSource = SysAllocString(L"iTunes");
+    exception->bstrDescription = SysAllocString(DescriptionOf(result));
+    exception->scode = result;
+  }
+  return DISP_E_EXCEPTION;
+}
 
 // A busy iTunes rejects calls without carrying them out: every nth call of the server, and the
 // first calls as many times as configured.
@@ -140,7 +171,7 @@ HRESULT DispatchObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* 
     if (member->access != Access::kGetPut) return DISP_E_MEMBERNOTFOUND;
     if (parameters->cArgs != 1) return DISP_E_BADPARAMCOUNT;
     if (!member->logs_itself) LogEvent(("put " + name).c_str(), ArgumentsText(parameters));
-    return Put(id, parameters->rgvarg[0]);
+    return Raised(Put(id, parameters->rgvarg[0]), exception);
   }
   const WORD needed = member->access == Access::kMethod ? DISPATCH_METHOD : DISPATCH_PROPERTYGET;
   if ((flags & needed) == 0) return DISP_E_MEMBERNOTFOUND;
@@ -150,7 +181,7 @@ HRESULT DispatchObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* 
   tunesafe::Variant ignored;
   VARIANT* answer = result != nullptr ? result : ignored.Put();
   VariantInit(answer);
-  return Call(id, parameters, answer, exception);
+  return Raised(Call(id, parameters, answer, exception), exception);
 }
 
 const Member* DispatchObject::FindMember(DISPID id) const {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "tools/itunes_standin/playlist_objects.h"
+#include "tools/itunes_standin/standin_config.h"
 #include "tools/itunes_standin/standin_log.h"
 #include "tools/itunes_standin/variants.h"
 
@@ -34,6 +35,9 @@ class Application final : public DispatchObject {
         ReturnObject(NewUserPlaylist(library_, std::move(playlist)), result);
         return S_OK;
       }
+      case kVersion:
+        ReturnText(Config().version, result);
+        return S_OK;
       case kQuit:
         // The answer goes out first; the message loop then ends and the server with it.
         library_->SaveNow();
@@ -58,7 +62,9 @@ class Application final : public DispatchObject {
   static constexpr DISPID kLibrarySource = 2;
   static constexpr DISPID kCreatePlaylist = 3;
   static constexpr DISPID kQuit = 5;
+  static constexpr DISPID kVersion = 6;
   static constexpr Member kMembers[] = {
+      {L"Version", kVersion, Access::kGet},
       {L"LibraryPlaylist", kLibraryPlaylist, Access::kGet},
       {L"LibrarySource", kLibrarySource, Access::kGet},
       {L"CreatePlaylist", kCreatePlaylist, Access::kMethod, 1},

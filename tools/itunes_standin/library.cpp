@@ -42,6 +42,13 @@ bool IsPersistentId(const Json& value) {
          std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(c & 0xFF); });
 }
 
+// A persistent id as the index by persistent id keeps it: a hand-written file may have it in
+// lower case.
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(c & 0xFF));
+  return text;
+}
+
 bool ReadWholeFile(const std::wstring& path, std::string* bytes) {
   const tunesafe::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ,
                                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
@@ -173,13 +180,20 @@ bool Library::Normalize(std::string* problem) {
 
 void Library::IndexTracks() {
   track_positions_.clear();
+  tracks_by_persistent_id_.clear();
   highest_id_ = 0;
   const Json& tracks = document_["tracks"];
   for (size_t i = 0; i < tracks.size(); ++i) {
     const long id = tracks[i]["id"].get<long>();
     track_positions_[id] = i;
+    tracks_by_persistent_id_[Upper(TextFieldUtf8(tracks[i], "persistent_id"))] = id;
     highest_id_ = std::max(highest_id_, id);
   }
+}
+
+long Library::TrackWithPersistentId(const std::string& persistent_id) const {
+  const auto found = tracks_by_persistent_id_.find(Upper(persistent_id));
+  return found == tracks_by_persistent_id_.end() ? 0 : found->second;
 }
 
 std::string Library::UniquePersistentId() {
@@ -215,14 +229,17 @@ long Library::AddTrack(const AddedTrack& added) {
   track["duration"] = added.duration;
   track["size"] = added.size;
   track["location"] = Utf8FromWide(added.location);
-  track["persistent_id"] = UniquePersistentId();
+  const std::string persistent_id = UniquePersistentId();
+  track["persistent_id"] = persistent_id;
   if (added.track_count > 0) track["track_count"] = added.track_count;
+  for (const auto& [key, value] : added.more.items()) track[key] = value;
   for (int i = 0; i < added.pictures; ++i) {
     track["artwork"].push_back(Json{{"width", 0}, {"height", 0}});
   }
   Json& tracks = document_["tracks"];
   tracks.push_back(std::move(track));
   track_positions_[++highest_id_] = tracks.size() - 1;
+  tracks_by_persistent_id_[persistent_id] = highest_id_;
   return highest_id_;
 }
 
@@ -322,11 +339,6 @@ std::wstring TextField(const Json& object, const char* key) {
 std::string TextFieldUtf8(const Json& object, const char* key) {
   const auto found = object.find(key);
   return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
-double RealField(const Json& object, const char* key) {
-  const auto found = object.find(key);
-  return found != object.end() && found->is_number() ? found->get<double>() : 0;
 }
 
 bool BoolField(const Json& object, const char* key) {

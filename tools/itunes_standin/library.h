@@ -8,11 +8,12 @@
 // Dates are local wall-clock times, "" when unset; durations are in seconds; "size" is the
 // library copy's size in bytes (64-bit). Fields a track gets only once they are set (or a
 // hand-written file gives them): "video_kind", "show", "season_number", "episode_number",
-// "episode_id", "bookmark_time" (seconds, a fraction), "remember_bookmark",
+// "episode_id", "bookmark_time" (whole seconds), "remember_bookmark",
 // "exclude_from_shuffle", "compilation" (true/false), "start", "finish" (seconds),
 // "volume_adjustment", "year", "disc_number", "disc_count", "track_count", "bpm", "composer",
 // "comment", "grouping", "sort_name", "sort_artist", "sort_album", "sort_album_artist",
-// "sort_composer", "sort_show", and "artwork": [{"width":W,"height":H}], one per picture.
+// "sort_composer", "sort_show", and "artwork": [{"width":W,"height":H,"format":"jpeg"}], one
+// per picture ("jpeg", "png" or "bmp"; 0 by 0 without a format for a picture the file carried).
 // "playlists" holds the user playlists only; the special ones (ミュージック, ムービー...) are
 // always there and are not saved.
 #pragma once
@@ -36,6 +37,9 @@ struct AddedTrack {
   std::wstring album_artist;
   long track_number = 0;
   long track_count = 0;
+  // What else the file's tag holds, by the key of the state file ("year", "composer"...): only
+  // what it has.
+  Json more = Json::object();
   long duration = 0;  // seconds
   long long size = 0;
   std::wstring location;
@@ -58,6 +62,9 @@ class Library {
   std::vector<long> TrackIds() const;
   long AddTrack(const AddedTrack& track);
   void DeleteTrack(long id);
+  // The track of the persistent id (16 hex digits as the state file keeps them); 0 when none
+  // is.
+  long TrackWithPersistentId(const std::string& persistent_id) const;
   // The track whose location is `path` (compared without regard to case); 0 when none is.
   long TrackAt(const std::wstring& path) const;
   // A track just added refuses changes until `milliseconds` have passed.
@@ -69,6 +76,10 @@ class Library {
   Json* FindPlaylist(const std::string& persistent_id);
   std::string CreatePlaylist(const std::wstring& name);
   void DeletePlaylist(const std::string& persistent_id);
+  // True the first time it is asked for the playlist (ITUNES_STANDIN_FALSE_DELETE).
+  bool FirstEditOfPlaylist(const std::string& persistent_id) {
+    return falsely_deleted_playlists_.insert(persistent_id).second;
+  }
 
   // Every change is saved at once, as iTunes keeps its library whatever happens to the process;
   // what loading filled in is saved with the first change, or when the library closes.
@@ -85,8 +96,10 @@ class Library {
 
   Json document_;
   std::unordered_map<long, size_t> track_positions_;
+  std::unordered_map<std::string, long> tracks_by_persistent_id_;
   std::unordered_set<std::string> persistent_ids_;
   std::unordered_map<long, unsigned long long> locked_until_;  // GetTickCount64 times
+  std::unordered_set<std::string> falsely_deleted_playlists_;
   long highest_id_ = 0;
   bool unsaved_ = false;
 };
@@ -95,7 +108,6 @@ class Library {
 std::wstring TextField(const Json& object, const char* key);
 std::string TextFieldUtf8(const Json& object, const char* key);
 long long NumberField(const Json& object, const char* key);
-double RealField(const Json& object, const char* key);
 bool BoolField(const Json& object, const char* key);
 
 // A persistent id's two halves, as GetITObjectPersistentIDs gives them; false when `id` is not

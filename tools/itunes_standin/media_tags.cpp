@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cwchar>
+#include <tuple>
+#include <utility>
 
 #include "platform/win32/handle.h"
 #include "tools/itunes_standin/text.h"
@@ -70,6 +72,39 @@ std::wstring FrameText(const std::string& content) {
   }
 }
 
+// A comment frame: an encoding byte, a 3-byte language, a description ended by a zero (two in
+// UTF-16), then the text. Empty unless the description is.
+std::wstring CommentText(const std::string& content) {
+  if (content.size() < 4) return std::wstring();
+  const char encoding = content[0];
+  const std::string rest = content.substr(4);
+  const bool wide = encoding == 1 || encoding == 2;
+  size_t end = 0;
+  if (wide) {
+    // The description may carry its own byte order mark.
+    while (end + 1 < rest.size() && (rest[end] != '\0' || rest[end + 1] != '\0')) end += 2;
+    if (end + 1 >= rest.size()) return std::wstring();
+    const std::wstring description = FrameText(std::string(1, encoding) + rest.substr(0, end));
+    if (!description.empty()) return std::wstring();
+    end += 2;
+  } else {
+    end = rest.find('\0');
+    if (end != 0) return std::wstring();
+    end = 1;
+  }
+  return FrameText(std::string(1, encoding) + rest.substr(end));
+}
+
+// The year at the start of a date ("1999", "1999-05-01T10:00").
+long YearOf(const std::wstring& text) {
+  long year = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    if (i >= text.size() || text[i] < L'0' || text[i] > L'9') return 0;
+    year = year * 10 + (text[i] - L'0');
+  }
+  return year;
+}
+
 // "3" or "3/12": the number and the count.
 void ReadNumberPair(const std::wstring& text, long* number, long* count) {
   wchar_t* end = nullptr;
@@ -91,7 +126,8 @@ void ForEachBox(const std::string& bytes, size_t at, size_t end, Visit visit) {
     size_t header = 8;
     if (size == 1) {
       if (at + 16 > end) return;
-      size = static_cast<uint64_t>(BigEndian(bytes, at + 8, 4)) << 32 | BigEndian(bytes, at + 12, 4);
+      size =
+          static_cast<uint64_t>(BigEndian(bytes, at + 8, 4)) << 32 | BigEndian(bytes, at + 12, 4);
       header = 16;
     } else if (size == 0) {
       size = end - at;
@@ -111,6 +147,59 @@ std::string ItemData(const std::string& bytes, size_t at, size_t end) {
     }
   });
   return data;
+}
+
+// The text field of MPEG-4 metadata item `type`; nullptr for another item.
+std::wstring* Mp4TextItem(MediaTags* tags, const std::string& type) {
+  const std::pair<const char*, std::wstring MediaTags::*> items[] = {
+      {"\xA9nam", &MediaTags::title},
+      {"\xA9"
+       "ART",
+       &MediaTags::artist},
+      {"\xA9"
+       "alb",
+       &MediaTags::album},
+      {"aART", &MediaTags::album_artist},
+      {"\xA9gen", &MediaTags::genre},
+      {"\xA9wrt", &MediaTags::composer},
+      {"\xA9"
+       "cmt",
+       &MediaTags::comment},
+      {"\xA9grp", &MediaTags::grouping},
+      {"sonm", &MediaTags::sort_title},
+      {"soar", &MediaTags::sort_artist},
+      {"soal", &MediaTags::sort_album},
+      {"soaa", &MediaTags::sort_album_artist},
+      {"soco", &MediaTags::sort_composer},
+      {"sosn", &MediaTags::sort_show},
+  };
+  for (const auto& [name, member] : items) {
+    if (type == name) return &(tags->*member);
+  }
+  return nullptr;
+}
+
+// The text field of ID3 text frame `id` (2.2's three letters, or 2.3 and 2.4's four); nullptr
+// for another frame.
+std::wstring* Id3TextFrame(MediaTags* tags, const std::string& id) {
+  const std::tuple<const char*, const char*, std::wstring MediaTags::*> frames[] = {
+      {"TT2", "TIT2", &MediaTags::title},
+      {"TP1", "TPE1", &MediaTags::artist},
+      {"TAL", "TALB", &MediaTags::album},
+      {"TP2", "TPE2", &MediaTags::album_artist},
+      {"TCO", "TCON", &MediaTags::genre},
+      {"TCM", "TCOM", &MediaTags::composer},
+      {"TT1", "TIT1", &MediaTags::grouping},
+      {"TST", "TSOT", &MediaTags::sort_title},
+      {"TSP", "TSOP", &MediaTags::sort_artist},
+      {"TSA", "TSOA", &MediaTags::sort_album},
+      {"TS2", "TSO2", &MediaTags::sort_album_artist},
+      {"TSC", "TSOC", &MediaTags::sort_composer},
+  };
+  for (const auto& [short_id, long_id, member] : frames) {
+    if (id == short_id || id == long_id) return &(tags->*member);
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -135,24 +224,28 @@ MediaTags ReadMp4Tags(const std::string& bytes) {
                        BigEndian(bytes, timescale_at + 8, 4)
                  : BigEndian(bytes, timescale_at + 4, 4);
         if (timescale > 0) {
-          tags.duration_ms = static_cast<long>(std::min<uint64_t>(
-              duration * 1000 / timescale, 0x7FFFFFFF));
+          tags.duration_ms =
+              static_cast<long>(std::min<uint64_t>(duration * 1000 / timescale, 0x7FFFFFFF));
         }
       } else if (type == "covr") {
         ++tags.pictures;
-      } else if (type == "trkn") {
+      } else if (type == "trkn" || type == "disk") {
         const std::string data = ItemData(bytes, content_at, content_end);
         if (data.size() >= 6) {
-          tags.track_number = static_cast<long>(BigEndian(data, 2, 2));
-          tags.track_count = static_cast<long>(BigEndian(data, 4, 2));
+          (type == "trkn" ? tags.track_number : tags.disc_number) =
+              static_cast<long>(BigEndian(data, 2, 2));
+          (type == "trkn" ? tags.track_count : tags.disc_count) =
+              static_cast<long>(BigEndian(data, 4, 2));
         }
-      } else if (type == "\xA9nam" || type == "\xA9" "ART" || type == "\xA9" "alb" ||
-                 type == "aART") {
-        const std::wstring text = WideFromUtf8(ItemData(bytes, content_at, content_end));
-        if (type == "\xA9nam") tags.title = text;
-        if (type == "\xA9" "ART") tags.artist = text;
-        if (type == "\xA9" "alb") tags.album = text;
-        if (type == "aART") tags.album_artist = text;
+      } else if (type == "cpil") {
+        const std::string data = ItemData(bytes, content_at, content_end);
+        tags.compilation = !data.empty() && data.back() != '\0';
+      } else if (std::wstring* text = Mp4TextItem(&tags, type)) {
+        *text = WideFromUtf8(ItemData(bytes, content_at, content_end));
+      } else if (type ==
+                 "\xA9"
+                 "day") {
+        tags.year = YearOf(WideFromUtf8(ItemData(bytes, content_at, content_end)));
       }
     });
   };
@@ -194,12 +287,17 @@ MediaTags ReadId3Tags(const std::string& bytes) {
       if ((format & 0x01) != 0) content.erase(0, std::min<size_t>(4, content.size()));
     }
     if (id == "PIC" || id == "APIC") ++tags.pictures;
-    if (id == "TT2" || id == "TIT2") tags.title = FrameText(content);
-    if (id == "TP1" || id == "TPE1") tags.artist = FrameText(content);
-    if (id == "TAL" || id == "TALB") tags.album = FrameText(content);
-    if (id == "TP2" || id == "TPE2") tags.album_artist = FrameText(content);
+    if (std::wstring* text = Id3TextFrame(&tags, id)) *text = FrameText(content);
     if (id == "TRK" || id == "TRCK") {
       ReadNumberPair(FrameText(content), &tags.track_number, &tags.track_count);
+    }
+    if (id == "TPA" || id == "TPOS") {
+      ReadNumberPair(FrameText(content), &tags.disc_number, &tags.disc_count);
+    }
+    if (id == "TYE" || id == "TYER" || id == "TDRC") tags.year = YearOf(FrameText(content));
+    if (id == "TCP" || id == "TCMP") tags.compilation = FrameText(content) == L"1";
+    if ((id == "COM" || id == "COMM") && tags.comment.empty()) {
+      tags.comment = CommentText(content);
     }
     if (id == "TLE" || id == "TLEN") {
       long milliseconds = 0, unused = 0;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -58,6 +59,26 @@ AddedTrack TrackOfFile(const std::wstring& source, const std::wstring& location)
   track.album_artist = std::move(tags.album_artist);
   track.track_number = tags.track_number;
   track.track_count = tags.track_count;
+  for (const auto& [key, text] : std::initializer_list<std::pair<const char*, std::wstring*>>{
+           {"genre", &tags.genre},
+           {"composer", &tags.composer},
+           {"comment", &tags.comment},
+           {"grouping", &tags.grouping},
+           {"sort_name", &tags.sort_title},
+           {"sort_artist", &tags.sort_artist},
+           {"sort_album", &tags.sort_album},
+           {"sort_album_artist", &tags.sort_album_artist},
+           {"sort_composer", &tags.sort_composer},
+           {"sort_show", &tags.sort_show}}) {
+    if (!text->empty()) track.more[key] = Utf8FromWide(*text);
+  }
+  for (const auto& [key, number] :
+       std::initializer_list<std::pair<const char*, long>>{{"year", tags.year},
+                                                           {"disc_number", tags.disc_number},
+                                                           {"disc_count", tags.disc_count}}) {
+    if (number > 0) track.more[key] = number;
+  }
+  if (tags.compilation) track.more["compilation"] = true;
   track.duration = (tags.duration_ms + 500) / 1000;
   track.pictures = tags.pictures;
   if (track.name.empty()) {

@@ -15,26 +15,36 @@
 namespace itunes_standin {
 namespace {
 
-// ライブラリ: the library's name in a Japanese iTunes.
-constexpr wchar_t kLibraryName[] = L"\u30e9\u30a4\u30d6\u30e9\u30ea";
 constexpr long kLibraryKind = 1;
 constexpr long kUserPlaylistKind = 2;
 constexpr size_t kLongestSearch = 255;
+constexpr char kLibraryPersistentId[] = "5354414E44494E00";
 
-// The special playlists every library has, as a Japanese iTunes names them, in the order it
+// The library's name as iTunes in its language shows it (ライブラリ, Library).
+const wchar_t* LibraryName() {
+  return Config().language == Language::kEnglish ? L"Library" : L"\u30e9\u30a4\u30d6\u30e9\u30ea";
+}
+
+// The special playlists every library has, as iTunes names them in its language, in the order it
 // lists them after the library; they are user playlists by kind, told apart by SpecialKind.
 struct SpecialPlaylist {
-  const wchar_t* name;
+  const wchar_t* japanese_name;
+  const wchar_t* english_name;
   long special_kind;
   long video_kind;  // the tracks it shows: those of this VideoKind; -1: none
   const char* persistent_id;
+
+  const wchar_t* Name() const {
+    return Config().language == Language::kEnglish ? english_name : japanese_name;
+  }
 };
 constexpr SpecialPlaylist kSpecialPlaylists[] = {
-    {L"\u30df\u30e5\u30fc\u30b8\u30c3\u30af", 6, 0, "5354414E44494E06"},  // ミュージック
-    {L"\u30e0\u30fc\u30d3\u30fc", 7, 1, "5354414E44494E07"},                  // ムービー
-    {L"\u30c6\u30ec\u30d3\u756a\u7d44", 8, 3, "5354414E44494E08"},           // テレビ番組
-    {L"Podcast", 3, -1, "5354414E44494E03"},
-    {L"\u30aa\u30fc\u30c7\u30a3\u30aa\u30d6\u30c3\u30af", 9, -1, "5354414E44494E09"},  // オーディオブック
+    {L"\u30df\u30e5\u30fc\u30b8\u30c3\u30af", L"Music", 6, 0, "5354414E44494E06"},  // ミュージック
+    {L"\u30e0\u30fc\u30d3\u30fc", L"Movies", 7, 1, "5354414E44494E07"},             // ムービー
+    {L"\u30c6\u30ec\u30d3\u756a\u7d44", L"TV Shows", 8, 3, "5354414E44494E08"},  // テレビ番組
+    {L"Podcast", L"Podcasts", 3, -1, "5354414E44494E03"},
+    {L"\u30aa\u30fc\u30c7\u30a3\u30aa\u30d6\u30c3\u30af", L"Audiobooks", 9, -1,
+     "5354414E44494E09"},  // オーディオブック
 };
 
 // The fields Search looks in, by its field argument: 0 all, 1 visible, 2 artists, 3 albums,
@@ -67,7 +77,7 @@ class LibraryPlaylist final : public DispatchObject {
         ReturnObject(NewTrackCollection(library_, library_->TrackIds()), result);
         return S_OK;
       case kName:
-        ReturnText(kLibraryName, result);
+        ReturnText(LibraryName(), result);
         return S_OK;
       case kSpecialKind:
         ReturnLong(0, result);
@@ -78,7 +88,7 @@ class LibraryPlaylist final : public DispatchObject {
     }
   }
 
-  std::string PersistentId() const override { return "5354414E44494E00"; }
+  std::string PersistentId() const override { return kLibraryPersistentId; }
 
  private:
   static constexpr DISPID kAddFile = 1;
@@ -168,12 +178,9 @@ struct PlaylistMembers {
   static constexpr DISPID kAddTrack = 4;
   static constexpr DISPID kSpecialKind = 6;
   static constexpr Member kMembers[] = {
-      {L"Name", kName, Access::kGet},
-      {L"Kind", kKind, Access::kGet},
-      {L"Tracks", kTracks, Access::kGet},
-      {L"AddTrack", kAddTrack, Access::kMethod, 1},
-      {L"Delete", 5, Access::kMethod},
-      {L"SpecialKind", kSpecialKind, Access::kGet},
+      {L"Name", kName, Access::kGet},     {L"Kind", kKind, Access::kGet},
+      {L"Tracks", kTracks, Access::kGet}, {L"AddTrack", kAddTrack, Access::kMethod, 1},
+      {L"Delete", 5, Access::kMethod},    {L"SpecialKind", kSpecialKind, Access::kGet},
   };
 };
 
@@ -191,7 +198,14 @@ class UserPlaylist final : public DispatchObject, private PlaylistMembers {
  protected:
   HRESULT Call(DISPID id, DISPPARAMS* parameters, VARIANT* result, EXCEPINFO*) override {
     Json* playlist = library_->FindPlaylist(persistent_id_);
-    if (playlist == nullptr) return kObjectDeleted;
+    if (playlist == nullptr || falsely_deleted_) return kObjectDeleted;
+    // Some iTunes versions take the first edit of a playlist for an edit of a deleted one; the
+    // object then stays so, and only the playlist fetched again takes edits.
+    if (id == kAddTrack && Config().false_delete && library_->FirstEditOfPlaylist(persistent_id_)) {
+      falsely_deleted_ = true;
+      LogEvent("falsely-deleted", TextField(*playlist, "name"));
+      return kObjectDeleted;
+    }
     switch (id) {
       case kName:
         ReturnText(TextField(*playlist, "name"), result);
@@ -231,6 +245,7 @@ class UserPlaylist final : public DispatchObject, private PlaylistMembers {
  private:
   std::shared_ptr<Library> library_;
   std::string persistent_id_;
+  bool falsely_deleted_ = false;
 };
 
 // A special playlist: it shows the library's tracks of its kind and refuses every change.
@@ -247,7 +262,7 @@ class SpecialPlaylistObject final : public DispatchObject, private PlaylistMembe
   HRESULT Call(DISPID id, DISPPARAMS*, VARIANT* result, EXCEPINFO*) override {
     switch (id) {
       case kName:
-        ReturnText(playlist_.name, result);
+        ReturnText(playlist_.Name(), result);
         return S_OK;
       case kKind:
         ReturnLong(kUserPlaylistKind, result);
@@ -299,17 +314,18 @@ class PlaylistCollection final : public DispatchObject {
       ReturnObject(Item(static_cast<size_t>(index - 1)), result);
       return S_OK;
     }
+    if (id == kItemByPersistentId) return ItemByPersistentId(parameters, result);
     // The first playlist of the name, in the collection's order: a user playlist that has the
     // name of a special one is not found by name.
     std::wstring name;
     if (FAILED(TextArgument(parameters, 0, &name))) return DISP_E_TYPEMISMATCH;
     const std::wstring wanted = Lowered(name);
-    if (Lowered(kLibraryName) == wanted) {
+    if (Lowered(LibraryName()) == wanted) {
       ReturnObject(Item(0), result);
       return S_OK;
     }
     for (size_t i = 0; i < std::size(kSpecialPlaylists); ++i) {
-      if (Lowered(kSpecialPlaylists[i].name) == wanted) {
+      if (Lowered(kSpecialPlaylists[i].Name()) == wanted) {
         ReturnObject(Item(1 + i), result);
         return S_OK;
       }
@@ -328,11 +344,38 @@ class PlaylistCollection final : public DispatchObject {
  private:
   static constexpr DISPID kCount = 1;
   static constexpr DISPID kItem = 2;
+  static constexpr DISPID kItemByPersistentId = 4;
   static constexpr Member kMembers[] = {
       {L"Count", kCount, Access::kGet, 0, true},
       {L"Item", kItem, Access::kGet, 1},
       {L"ItemByName", 3, Access::kGet, 1},
+      {L"ItemByPersistentID", kItemByPersistentId, Access::kGet, 2},
   };
+
+  // The playlist of the persistent id (high, low) among the collection's, or nothing.
+  HRESULT ItemByPersistentId(DISPPARAMS* parameters, VARIANT* result) const {
+    long high = 0, low = 0;
+    if (FAILED(LongArgument(parameters, 0, &high)) || FAILED(LongArgument(parameters, 1, &low))) {
+      return DISP_E_TYPEMISMATCH;
+    }
+    const auto is = [&](const std::string& id) {
+      long id_high = 0, id_low = 0;
+      return SplitPersistentId(id, &id_high, &id_low) && id_high == high && id_low == low;
+    };
+    const size_t count = 1 + std::size(kSpecialPlaylists) + ids_.size();
+    for (size_t i = 0; i < count; ++i) {
+      const std::string id = i == 0 ? kLibraryPersistentId
+                             : i <= std::size(kSpecialPlaylists)
+                                 ? kSpecialPlaylists[i - 1].persistent_id
+                                 : ids_[i - 1 - std::size(kSpecialPlaylists)];
+      if (is(id) && (i <= std::size(kSpecialPlaylists) || library_->FindPlaylist(id) != nullptr)) {
+        ReturnObject(Item(i), result);
+        return S_OK;
+      }
+    }
+    ReturnNothing(result);
+    return S_OK;
+  }
 
   // The playlist at `index`, 0-based.
   DispatchObject* Item(size_t index) const {
@@ -355,7 +398,7 @@ class LibrarySource final : public DispatchObject {
  protected:
   HRESULT Call(DISPID id, DISPPARAMS*, VARIANT* result, EXCEPINFO*) override {
     if (id == kName) {
-      ReturnText(kLibraryName, result);
+      ReturnText(LibraryName(), result);
     } else if (id == kKind) {
       ReturnLong(kLibraryKind, result);
     } else {

@@ -2,6 +2,8 @@
 
 #include <cwchar>
 
+#include "tools/itunes_standin/text.h"
+
 namespace itunes_standin {
 namespace {
 
@@ -38,6 +40,7 @@ Failure FailureFromEnvironment() {
   if (name == L"notracks") return Failure::kNoTracks;
   if (name == L"quit") return Failure::kQuit;
   if (name == L"hangcall") return Failure::kHangCall;
+  if (name == L"hangartwork") return Failure::kHangArtwork;
   return Failure::kNone;
 }
 
@@ -53,6 +56,16 @@ StandInConfig ReadConfig() {
   const long old_delay = NumberFromEnvironment(L"ITUNES_STANDIN_DELAY_MS", 100);
   config.add_ms = static_cast<DWORD>(NumberFromEnvironment(L"ITUNES_STANDIN_ADD_MS", old_delay));
   config.locked_ms = static_cast<DWORD>(NumberFromEnvironment(L"ITUNES_STANDIN_LOCKED_MS", 300));
+  config.relock_ms = static_cast<DWORD>(NumberFromEnvironment(L"ITUNES_STANDIN_RELOCK_MS", 100));
+  const std::wstring readonly = Environment(L"ITUNES_STANDIN_READONLY");
+  if (!readonly.empty()) config.readonly_fields = L"," + Lowered(readonly) + L",";
+  const std::wstring names = Environment(L"ITUNES_STANDIN_READONLY_NAMES");
+  if (!names.empty()) config.readonly_names = names;
+  config.exceptions = Environment(L"ITUNES_STANDIN_EXCEPTIONS") != L"0";
+  config.false_delete = Environment(L"ITUNES_STANDIN_FALSE_DELETE") != L"0";
+  const std::wstring version = Environment(L"ITUNES_STANDIN_VERSION");
+  if (!version.empty()) config.version = version;
+  if (Environment(L"ITUNES_STANDIN_LANGUAGE") == L"en") config.language = Language::kEnglish;
   config.busy_every = NumberFromEnvironment(L"ITUNES_STANDIN_BUSY", 0);
   config.reject_calls = NumberFromEnvironment(L"ITUNES_STANDIN_REJECT_CALLS", 0);
   config.failure = FailureFromEnvironment();
@@ -64,6 +77,36 @@ StandInConfig ReadConfig() {
 const StandInConfig& Config() {
   static const StandInConfig config = ReadConfig();
   return config;
+}
+
+bool RefusedForGood(const std::wstring& track_name, const wchar_t* field, bool in_tag) {
+  const std::wstring& fields = Config().readonly_fields;
+  if (fields.empty()) return false;
+  const bool listed = fields.find(L"," + Lowered(field) + L",") != std::wstring::npos ||
+                      (in_tag && fields.find(L",tags,") != std::wstring::npos);
+  return listed && MatchesPattern(track_name, Config().readonly_names);
+}
+
+bool MatchesPattern(const std::wstring& text, const std::wstring& pattern) {
+  const std::wstring t = Lowered(text), p = Lowered(pattern);
+  // The classic walk with one remembered star: on a mismatch the star takes one more character.
+  size_t ti = 0, pi = 0, star = std::wstring::npos, star_ti = 0;
+  while (ti < t.size()) {
+    if (pi < p.size() && (p[pi] == L'?' || p[pi] == t[ti])) {
+      ++ti;
+      ++pi;
+    } else if (pi < p.size() && p[pi] == L'*') {
+      star = pi++;
+      star_ti = ti;
+    } else if (star != std::wstring::npos) {
+      pi = star + 1;
+      ti = ++star_ti;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == L'*') ++pi;
+  return pi == p.size();
 }
 
 }  // namespace itunes_standin

@@ -18,6 +18,25 @@
 //   ITUNES_STANDIN_LOCKED_MS    after an add has finished, every change of the new track and
 //                               AddArtworkFromFile on it fail with 0xA0040203 (object locked)
 //                               for this long (default 300)
+//   ITUNES_STANDIN_RELOCK_MS    a change of a field kept in the file's tag (names, numbers,
+//                               sort names, artwork...) makes iTunes write the file: the track
+//                               then refuses changes so for this long (default 100)
+//   ITUNES_STANDIN_READONLY     fields refused for ever with 0xA0040203, as by a track whose file
+//                               is read-only or a protected purchase: member names separated by
+//                               commas ("Composer,SortArtist"; "Artwork" for AddArtworkFromFile;
+//                               "tags" for every field kept in the file) (default: none)
+//   ITUNES_STANDIN_READONLY_NAMES  the tracks that refuse so: a pattern of their names (* any
+//                               text, ? one character, without regard to case) (default *)
+//   ITUNES_STANDIN_EXCEPTIONS   0: a member's error is its plain HRESULT; else it is raised as
+//                               iTunes raises it, DISP_E_EXCEPTION with an EXCEPINFO whose scode
+//                               is the error (default 1). Busy answers are never raised so.
+//   ITUNES_STANDIN_FALSE_DELETE 1: the first AddTrack on each user playlist fails with 0xA0040202
+//                               (object deleted) while the playlist stays, and the object it was
+//                               made on answers so from then on; the playlist fetched again
+//                               works, as some iTunes versions behave (default 1; 0: never)
+//   ITUNES_STANDIN_VERSION      the application's Version (default 12.9.5.5)
+//   ITUNES_STANDIN_LANGUAGE     ja or en: the names of the library and its special playlists
+//                               (default ja)
 //   ITUNES_STANDIN_BUSY         n > 0: every nth call, counted across the server on every
 //                               object, is rejected with RPC_E_CALL_REJECTED and not carried
 //                               out, as by an iTunes showing a dialog (default 0: never)
@@ -29,7 +48,8 @@
 //                               finishes without a track; quit: iTunes goes away when the add
 //                               is asked about (the call fails, the server cuts its clients off
 //                               and ends); hangcall: the first call after an add has finished
-//                               never returns (the server blocks for ever)
+//                               never returns (the server blocks for ever); hangartwork:
+//                               AddArtworkFromFile never returns, the picture file open
 #pragma once
 
 #include <windows.h>
@@ -47,8 +67,12 @@ enum class Failure {
   kNoStatus,
   kNoTracks,
   kQuit,
-  kHangCall
+  kHangCall,
+  kHangArtwork
 };
+
+// iTunes' language, as the names of the library and its special playlists show it.
+enum class Language { kJapanese, kEnglish };
 
 struct StandInConfig {
   std::wstring library_dir;
@@ -57,6 +81,13 @@ struct StandInConfig {
   bool copy_files = true;
   DWORD add_ms = 100;
   DWORD locked_ms = 300;
+  DWORD relock_ms = 100;
+  std::wstring readonly_fields;  // ",Composer,SortArtist," (with a comma at each end), or empty
+  std::wstring readonly_names = L"*";
+  bool exceptions = true;
+  bool false_delete = true;
+  std::wstring version = L"12.9.5.5";
+  Language language = Language::kJapanese;
   long busy_every = 0;
   long reject_calls = 0;
   Failure failure = Failure::kNone;
@@ -64,5 +95,12 @@ struct StandInConfig {
 
 // The settings, read at the first use.
 const StandInConfig& Config();
+
+// Whether the track named `track_name` refuses member `field` for ever (ITUNES_STANDIN_READONLY);
+// `in_tag`: the field is kept in the file's tag.
+bool RefusedForGood(const std::wstring& track_name, const wchar_t* field, bool in_tag);
+
+// Whether `text` matches `pattern` (* any text, ? one character), without regard to case.
+bool MatchesPattern(const std::wstring& text, const std::wstring& pattern);
 
 }  // namespace itunes_standin

@@ -3,8 +3,10 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -18,7 +20,7 @@
 namespace itunes_standin {
 namespace {
 
-enum class FieldType { kText, kNumber, kDate, kBool, kSeconds, kReadOnly };
+enum class FieldType { kText, kNumber, kDate, kBool, kReadOnly };
 
 struct Field {
   const wchar_t* name;
@@ -52,7 +54,7 @@ constexpr Field kFields[] = {
     {L"SeasonNumber", "season_number", FieldType::kNumber, 0, kNoLimit, true},
     {L"EpisodeNumber", "episode_number", FieldType::kNumber, 0, kNoLimit, true},
     {L"EpisodeID", "episode_id", FieldType::kText, 0, 0, true},
-    {L"BookmarkTime", "bookmark_time", FieldType::kSeconds},
+    {L"BookmarkTime", "bookmark_time", FieldType::kNumber, 0, kNoLimit},
     {L"RememberBookmark", "remember_bookmark", FieldType::kBool},
     {L"ExcludeFromShuffle", "exclude_from_shuffle", FieldType::kBool},
     {L"Start", "start", FieldType::kNumber, 0, kNoLimit},
@@ -75,6 +77,9 @@ constexpr Field kFields[] = {
     {L"SortShow", "sort_show", FieldType::kText, 0, 0, true},
 };
 constexpr DISPID kSize = 8;
+constexpr DISPID kVideoKind = 15;
+constexpr DISPID kStart = 23;
+constexpr DISPID kFinish = 24;
 constexpr DISPID kSize64High = 100;
 constexpr DISPID kSize64Low = 101;
 constexpr DISPID kArtwork = 102;
@@ -138,6 +143,26 @@ void WriteTag(Json* track, const char* key, const std::string& value) {
   (*track)["size"] = size;
 }
 
+// A track of an audio file: iTunes refuses to give it a video kind. A track without a location
+// (a hand-written library's) is taken for either.
+bool IsAudio(const Json& track) {
+  const std::wstring location = Lowered(TextField(track, "location"));
+  const size_t dot = location.find_last_of(L'.');
+  if (dot == std::wstring::npos) return false;
+  const std::wstring extension = location.substr(dot);
+  for (const wchar_t* audio :
+       {L".mp3", L".m4a", L".m4b", L".m4p", L".aac", L".aa", L".wav", L".aif", L".aiff"}) {
+    if (extension == audio) return true;
+  }
+  return false;
+}
+
+// Finish is the track's whole length until it is set.
+long FinishOf(const Json& track) {
+  return track.contains("finish") ? static_cast<long>(NumberField(track, "finish"))
+                                  : static_cast<long>(NumberField(track, "duration"));
+}
+
 class Track final : public DispatchObject {
  public:
   Track(std::shared_ptr<Library> library, long id)
@@ -191,12 +216,10 @@ class Track final : public DispatchObject {
         result->vt = VT_BOOL;
         result->boolVal = BoolField(*track, field.key) ? VARIANT_TRUE : VARIANT_FALSE;
         break;
-      case FieldType::kSeconds:
-        result->vt = VT_R8;
-        result->dblVal = RealField(*track, field.key);
-        break;
       case FieldType::kNumber:
-        ReturnLong(static_cast<long>(NumberField(*track, field.key)), result);
+        ReturnLong(
+            id == kFinish ? FinishOf(*track) : static_cast<long>(NumberField(*track, field.key)),
+            result);
         break;
       case FieldType::kReadOnly:
         if (std::string(field.key) == "location") {
@@ -212,11 +235,10 @@ class Track final : public DispatchObject {
   HRESULT Put(DISPID id, const VARIANT& value) override {
     Json* track = library_->FindTrack(id_);
     if (track == nullptr) return kObjectDeleted;
-    if (library_->IsLocked(id_)) {
-      LogEvent("locked", kFields[id - 1].name);
-      return kObjectLocked;
-    }
     const Field& field = kFields[id - 1];
+    if (const HRESULT refused = Refusal(*track, field.name, field.in_tag); FAILED(refused)) {
+      return refused;
+    }
     Json changed;
     switch (field.type) {
       case FieldType::kText: {
@@ -229,6 +251,14 @@ class Track final : public DispatchObject {
         long number = 0;
         if (FAILED(LongValue(value, &number))) return DISP_E_TYPEMISMATCH;
         if (number < field.lowest || number > field.highest) return E_INVALIDARG;
+        // A part to play lies within the track: Start up to Finish, Finish from Start up to the
+        // track's length; audio has no video kind.
+        if (id == kStart && number > FinishOf(*track)) return E_INVALIDARG;
+        if (id == kFinish &&
+            (number < NumberField(*track, "start") || number > NumberField(*track, "duration"))) {
+          return E_INVALIDARG;
+        }
+        if (id == kVideoKind && IsAudio(*track)) return E_INVALIDARG;
         changed = number;
         break;
       }
@@ -244,18 +274,11 @@ class Track final : public DispatchObject {
         changed = flag;
         break;
       }
-      case FieldType::kSeconds: {
-        double seconds = 0;
-        if (FAILED(RealValue(value, &seconds))) return DISP_E_TYPEMISMATCH;
-        if (!(seconds >= 0)) return E_INVALIDARG;
-        changed = seconds;
-        break;
-      }
       case FieldType::kReadOnly:
         return DISP_E_MEMBERNOTFOUND;
     }
     (*track)[field.key] = changed;
-    if (field.in_tag) WriteTag(track, field.key, changed.dump());
+    if (field.in_tag) WriteTagAndRelock(track, field.key, changed.dump());
     library_->SaveNow();
     return S_OK;
   }
@@ -265,18 +288,45 @@ class Track final : public DispatchObject {
   HRESULT AddArtwork(Json* track, DISPPARAMS* parameters) {
     std::wstring path;
     if (FAILED(TextArgument(parameters, 0, &path))) return DISP_E_TYPEMISMATCH;
-    if (library_->IsLocked(id_)) {
-      LogEvent("locked", L"AddArtworkFromFile");
-      return kObjectLocked;
+    if (const HRESULT refused = Refusal(*track, L"Artwork", true); FAILED(refused)) return refused;
+    Picture picture;
+    if (!ReadPicture(path, &picture)) return E_FAIL;
+    if (Config().failure == Failure::kHangArtwork) {
+      // iTunes stuck with the picture file open, as it keeps it while it reads it.
+      const tunesafe::UniqueHandle open(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                                    nullptr));
+      LogEvent("hang", L"AddArtworkFromFile");
+      for (;;) Sleep(INFINITE);
     }
-    long width = 0, height = 0;
-    if (!ReadPictureSize(path, &width, &height)) return E_FAIL;
     Json& artwork = (*track)["artwork"];
     if (!artwork.is_array()) artwork = Json::array();
-    artwork.push_back({{"width", width}, {"height", height}});
-    WriteTag(track, "artwork", std::to_string(width) + "x" + std::to_string(height));
+    artwork.push_back(
+        {{"width", picture.width}, {"height", picture.height}, {"format", picture.format}});
+    WriteTagAndRelock(track, "artwork",
+                      std::to_string(picture.width) + "x" + std::to_string(picture.height));
     library_->SaveNow();
     return S_OK;
+  }
+
+  // Why a change of member `name` is refused now: the track is locked (just added, or its file
+  // being written), or the field is refused for good (a read-only file); S_OK when it is not.
+  HRESULT Refusal(const Json& track, const wchar_t* name, bool in_tag) const {
+    if (library_->IsLocked(id_)) {
+      LogEvent("locked", name);
+      return kObjectLocked;
+    }
+    if (RefusedForGood(TextField(track, "name"), name, in_tag)) {
+      LogEvent("readonly", name);
+      return kObjectLocked;
+    }
+    return S_OK;
+  }
+
+  // iTunes writes the changed tag into the file, and the track refuses changes while it does.
+  void WriteTagAndRelock(Json* track, const char* key, const std::string& value) {
+    WriteTag(track, key, value);
+    library_->Lock(id_, Config().relock_ms);
   }
 
   std::shared_ptr<Library> library_;
@@ -317,19 +367,28 @@ class TrackCollection final : public DispatchObject {
             FAILED(LongArgument(parameters, 1, &low))) {
           return DISP_E_TYPEMISMATCH;
         }
-        return ReturnFirst(
-            [&](const Json& track) {
-              long track_high = 0, track_low = 0;
-              return SplitPersistentId(TextFieldUtf8(track, "persistent_id"), &track_high,
-                                       &track_low) &&
-                     track_high == high && track_low == low;
-            },
-            result);
+        // Looked up as iTunes does, without walking the collection.
+        char text[17];
+        std::snprintf(text, sizeof text, "%08lX%08lX", static_cast<unsigned long>(high),
+                      static_cast<unsigned long>(low));
+        const long id = library_->TrackWithPersistentId(text);
+        if (id != 0 && Holds(id)) {
+          ReturnObject(NewTrack(library_, id), result);
+        } else {
+          ReturnNothing(result);
+        }
+        return S_OK;
       }
     }
   }
 
  private:
+  // Whether the collection lists the track.
+  bool Holds(long id) {
+    if (members_.empty()) members_.insert(ids_.begin(), ids_.end());
+    return members_.count(id) != 0;
+  }
+
   static constexpr DISPID kCount = 1;
   static constexpr DISPID kItem = 2;
   static constexpr DISPID kItemByName = 3;
@@ -356,6 +415,7 @@ class TrackCollection final : public DispatchObject {
 
   std::shared_ptr<Library> library_;
   std::vector<long> ids_;
+  std::unordered_set<long> members_;  // ids_, made at the first lookup by persistent id
 };
 
 }  // namespace

@@ -24,6 +24,11 @@ void Expect(const wchar_t* name, HRESULT hr, const Variant& value, VARTYPE type)
   if (value.Get().vt != type) Fail(name, "answered the type", value.Get().vt);
 }
 
+// The error of an answer: the one the member raised, or the call's own.
+HRESULT ErrorOf(const Answer& answer) {
+  return answer.result == DISP_E_EXCEPTION ? answer.raised : answer.result;
+}
+
 }  // namespace
 
 Arg::Arg(const wchar_t* text) : Arg(std::wstring(text)) {}
@@ -71,13 +76,13 @@ Variant Arg::ToVariant() const {
 }
 
 // DISPPARAMS lists the arguments last first; a property change names its value.
-HRESULT Object::Invoke(const wchar_t* name, WORD flags, Args arguments, VARIANT* result) const {
-  if (!object_) return E_POINTER;
+Answer Object::Invoke(const wchar_t* name, WORD flags, Args arguments, VARIANT* result) const {
+  if (!object_) return Answer{E_POINTER, S_OK, {}};
   std::wstring member_name(name);
   LPOLESTR names[] = {member_name.data()};
   DISPID member = DISPID_UNKNOWN;
   HRESULT hr = object_.Get()->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &member);
-  if (FAILED(hr)) return hr;
+  if (FAILED(hr)) return Answer{hr, S_OK, {}};
   std::vector<Variant> owned;
   std::vector<VARIANT> reversed;
   for (auto it = std::rbegin(arguments); it != std::rend(arguments); ++it) {
@@ -91,17 +96,25 @@ HRESULT Object::Invoke(const wchar_t* name, WORD flags, Args arguments, VARIANT*
     parameters.cNamedArgs = 1;
   }
   tunesafe::ExceptionInfo exception;
+  EXCEPINFO* const raised = exception.Put();
   UINT bad_argument = 0;
-  return object_.Get()->Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters, result,
-                               exception.Put(), &bad_argument);
+  Answer answer;
+  answer.result = object_.Get()->Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters,
+                                        result, raised, &bad_argument);
+  if (answer.result == DISP_E_EXCEPTION) {
+    if (raised->pfnDeferredFillIn != nullptr) raised->pfnDeferredFillIn(raised);
+    answer.raised = raised->scode;
+    if (raised->bstrDescription != nullptr) answer.description = raised->bstrDescription;
+  }
+  return answer;
 }
 
 HRESULT Object::Get(const wchar_t* name, Variant* result, Args arguments) const {
-  return Invoke(name, DISPATCH_PROPERTYGET, arguments, result->Put());
+  return ErrorOf(Invoke(name, DISPATCH_PROPERTYGET, arguments, result->Put()));
 }
 
 HRESULT Object::Call(const wchar_t* name, Variant* result, Args arguments) const {
-  return Invoke(name, DISPATCH_METHOD, arguments, result->Put());
+  return ErrorOf(Invoke(name, DISPATCH_METHOD, arguments, result->Put()));
 }
 
 HRESULT Object::Call(const wchar_t* name, Args arguments) const {
@@ -110,6 +123,15 @@ HRESULT Object::Call(const wchar_t* name, Args arguments) const {
 }
 
 HRESULT Object::Put(const wchar_t* name, const Arg& value) const {
+  return ErrorOf(PutAnswer(name, value));
+}
+
+Answer Object::CallAnswer(const wchar_t* name, Args arguments) const {
+  Variant ignored;
+  return Invoke(name, DISPATCH_METHOD, arguments, ignored.Put());
+}
+
+Answer Object::PutAnswer(const wchar_t* name, const Arg& value) const {
   return Invoke(name, DISPATCH_PROPERTYPUT, {value}, nullptr);
 }
 

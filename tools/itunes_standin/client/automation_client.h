@@ -46,6 +46,14 @@ class Arg {
 
 using Args = std::initializer_list<Arg>;
 
+// A call's answer as it came back: DISP_E_EXCEPTION when the member raised an error, which the
+// EXCEPINFO then carries.
+struct Answer {
+  HRESULT result = S_OK;
+  HRESULT raised = S_OK;  // the EXCEPINFO's scode
+  std::wstring description;
+};
+
 // One reference to an automation object (may be the null object), with late-bound calls on it.
 class Object {
  public:
@@ -55,11 +63,15 @@ class Object {
   IDispatch* Get() const { return object_.Get(); }
   bool IsNull() const { return !object_; }
 
-  // Property reads and method calls; the answer of the member goes into `result`.
+  // Property reads and method calls; the answer of the member goes into `result`. An error the
+  // member raised (DISP_E_EXCEPTION) is given as the error it carries, as iTunes' clients read it.
   HRESULT Get(const wchar_t* name, Variant* result, Args arguments = {}) const;
   HRESULT Call(const wchar_t* name, Variant* result, Args arguments = {}) const;
   HRESULT Call(const wchar_t* name, Args arguments = {}) const;
   HRESULT Put(const wchar_t* name, const Arg& value) const;
+  // The same, with the answer as it came back.
+  Answer CallAnswer(const wchar_t* name, Args arguments = {}) const;
+  Answer PutAnswer(const wchar_t* name, const Arg& value) const;
 
   // Reads that throw std::runtime_error when the member fails or answers another type (a test
   // then fails with the member's name).
@@ -70,7 +82,7 @@ class Object {
   double Date(const wchar_t* name) const;
 
  private:
-  HRESULT Invoke(const wchar_t* name, WORD flags, Args arguments, VARIANT* result) const;
+  Answer Invoke(const wchar_t* name, WORD flags, Args arguments, VARIANT* result) const;
 
   tunesafe::ComPtr<IDispatch> object_;
 };

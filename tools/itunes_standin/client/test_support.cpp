@@ -64,28 +64,52 @@ ScopedEnvironment::~ScopedEnvironment() {
   for (const auto& variable : variables_) SetEnvironmentVariableW(variable.first.c_str(), nullptr);
 }
 
-ProcessResult RunToEnd(const std::string& command_line, const std::string& current_dir) {
+namespace {
+
+// Starts `command_line` hidden; false when it cannot be started.
+bool StartHidden(const std::string& command_line, const std::string& current_dir,
+                 PROCESS_INFORMATION* process) {
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_HIDE;
-  PROCESS_INFORMATION process = {};
   std::string writable(command_line);
-  ProcessResult result;
-  if (!CreateProcessA(nullptr, writable.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      current_dir.empty() ? nullptr : current_dir.c_str(), &startup, &process)) {
-    return result;
-  }
+  return CreateProcessA(nullptr, writable.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        current_dir.empty() ? nullptr : current_dir.c_str(), &startup,
+                        process) != FALSE;
+}
+
+// Waits for the process's end until `end_it` holds or 60 s have passed, then ends it.
+ProcessResult WaitOrEnd(const PROCESS_INFORMATION& process, const std::function<bool()>& end_it) {
   const Handle process_handle(process.hProcess);
   const Handle thread_handle(process.hThread);
-  if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
-    TerminateProcess(process.hProcess, 99);
-    WaitForSingleObject(process.hProcess, INFINITE);
-    return result;
+  ProcessResult result;
+  const ULONGLONG deadline = GetTickCount64() + 60000;
+  for (;;) {
+    if (WaitForSingleObject(process.hProcess, 20) == WAIT_OBJECT_0) break;
+    if (GetTickCount64() >= deadline || (end_it && end_it())) {
+      TerminateProcess(process.hProcess, 99);
+      WaitForSingleObject(process.hProcess, INFINITE);
+      return result;
+    }
   }
   result.ended = true;
   GetExitCodeProcess(process.hProcess, &result.exit_code);
   return result;
+}
+
+}  // namespace
+
+ProcessResult RunToEnd(const std::string& command_line, const std::string& current_dir) {
+  PROCESS_INFORMATION process = {};
+  if (!StartHidden(command_line, current_dir, &process)) return ProcessResult();
+  return WaitOrEnd(process, nullptr);
+}
+
+ProcessResult RunUntil(const std::string& command_line, const std::function<bool()>& end_it) {
+  PROCESS_INFORMATION process = {};
+  if (!StartHidden(command_line, "", &process)) return ProcessResult();
+  return WaitOrEnd(process, end_it);
 }
 
 }  // namespace itunes_test

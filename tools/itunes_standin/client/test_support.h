@@ -2,6 +2,7 @@
 // a child process inherits, and running a child to its end.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,5 +49,9 @@ struct ProcessResult {
 // Runs `command_line` (Shift-JIS) hidden, as Tunesafe.exe does, and waits for its end for at
 // most 60 s. An empty `current_dir` keeps this process's current folder.
 ProcessResult RunToEnd(const std::string& command_line, const std::string& current_dir = "");
+
+// Runs `command_line` as RunToEnd does, and ends it (TerminateProcess, as from outside) as soon as
+// `end_it` holds, checked every 20 ms: `ended` is then false.
+ProcessResult RunUntil(const std::string& command_line, const std::function<bool()>& end_it);
 
 }  // namespace itunes_test
