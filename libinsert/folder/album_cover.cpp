@@ -2,9 +2,6 @@
 
 // clang-format off
 #include <windows.h>
-#include <objbase.h>
-#include <shlwapi.h>
-#include <wincodec.h>
 // clang-format on
 
 #include <algorithm>
@@ -13,12 +10,10 @@
 #include "libinsert/cover_file.h"
 #include "libinsert/file_access.h"
 #include "libinsert/folder/folder_files.h"
-#include "platform/win32/com_owners.h"
 
 namespace libinsert {
 namespace {
 
-using tunesafe::ComPtr;
 
 std::optional<std::string> ReadAt(HANDLE file, std::uint64_t offset, std::uint32_t length) {
   std::string bytes(length, '\0');
@@ -103,48 +98,6 @@ bool HasEmbeddedCover(const std::wstring& path) {
   return Id3HasPicture(file.Get()) || Mp4HasCover(file.Get());
 }
 
-std::string JpegOfBitmap(const std::string& bmp) {
-  const tunesafe::ComApartment apartment(COINIT_APARTMENTTHREADED);
-  ComPtr<IWICImagingFactory> factory;
-  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_PPV_ARGS(factory.Put())))) {
-    return {};
-  }
-  ComPtr<IStream> input(
-      SHCreateMemStream(reinterpret_cast<const BYTE*>(bmp.data()), static_cast<UINT>(bmp.size())));
-  ComPtr<IWICBitmapDecoder> decoder;
-  ComPtr<IWICBitmapFrameDecode> frame;
-  if (!input ||
-      FAILED(factory.Get()->CreateDecoderFromStream(
-          input.Get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.Put())) ||
-      FAILED(decoder.Get()->GetFrame(0, frame.Put()))) {
-    return {};
-  }
-  ComPtr<IStream> output(SHCreateMemStream(nullptr, 0));
-  ComPtr<IWICBitmapEncoder> encoder;
-  ComPtr<IWICBitmapFrameEncode> target;
-  if (!output ||
-      FAILED(factory.Get()->CreateEncoder(GUID_ContainerFormatJpeg, nullptr, encoder.Put())) ||
-      FAILED(encoder.Get()->Initialize(output.Get(), WICBitmapEncoderNoCache)) ||
-      FAILED(encoder.Get()->CreateNewFrame(target.Put(), nullptr)) ||
-      FAILED(target.Get()->Initialize(nullptr)) ||
-      FAILED(target.Get()->WriteSource(frame.Get(), nullptr)) || FAILED(target.Get()->Commit()) ||
-      FAILED(encoder.Get()->Commit())) {
-    return {};
-  }
-  STATSTG stat = {};
-  if (FAILED(output.Get()->Stat(&stat, STATFLAG_NONAME))) return {};
-  std::string jpeg(static_cast<size_t>(stat.cbSize.QuadPart), '\0');
-  LARGE_INTEGER start = {};
-  ULONG read = 0;
-  if (FAILED(output.Get()->Seek(start, STREAM_SEEK_SET, nullptr)) ||
-      FAILED(output.Get()->Read(jpeg.data(), static_cast<ULONG>(jpeg.size()), &read)) ||
-      read != jpeg.size()) {
-    return {};
-  }
-  return jpeg;
-}
-
 void WriteAlbumCover(const std::wstring& device_root, const itdb::Track& track,
                      const std::wstring& media_path, const std::wstring& album_folder,
                      const LocalStore& store) {
@@ -154,13 +107,10 @@ void WriteAlbumCover(const std::wstring& device_root, const itdb::Track& track,
   const std::wstring artwork = device_root + L"\\iPod_Control\\Artwork\\ArtworkDB";
   if (GetFileAttributesW(artwork.c_str()) == INVALID_FILE_ATTRIBUTES) return;
   if (HasEmbeddedCover(media_path)) return;
-  const std::string bmp = CoverOf(device_root, track);
-  if (bmp.empty()) return;
-  const std::string jpeg = JpegOfBitmap(bmp);
-  if (jpeg.empty()) {
-    store.Log(L"folder export: no JPEG encoder for " + cover);
-    return;
-  }
+  // Empty when the iPod has no cover of the track, or it is damaged, or Windows cannot encode
+  // it: each logged by the cover's reader.
+  const std::string jpeg = CoverJpegOf(device_root, track, &store);
+  if (jpeg.empty()) return;
   // Through a temporary name, renamed without replacing: a Folder.jpg of the user's stays.
   const std::wstring partial = Extended(cover + L".tunesafe-part");
   bool written = false;

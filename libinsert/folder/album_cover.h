@@ -14,9 +14,6 @@ namespace libinsert {
 // the moov's bytes are read.
 bool HasEmbeddedCover(const std::wstring& path);
 
-// The BMP file's bytes (cover_file.h) as a JPEG file's, through WIC; empty when WIC cannot.
-std::string JpegOfBitmap(const std::string& bmp);
-
 // Writes `album_folder`\Folder.jpg from the iPod's cover of `track` when the album has none yet
 // and the file `media_path` has no picture of its own. Never over a file that is there; a cover
 // that cannot be made or written is logged and left out (the file is exported all the same).
