@@ -66,7 +66,7 @@ e2e_click_main "${E2E_START_BUTTON[@]}"
 chain_wait_quiet_run 0 "second backup"
 e2e_expect_rest_after_run
 e2e_expect "covers" "$(python3 "$e2e_root/tools/itunes_standin/library_view.py" details \
-  "$CHAIN_STANDIN_STATE")" 'F00/GOOD.m4a artwork=[{"width":320,"height":320}]'
+  "$CHAIN_STANDIN_STATE")" 'F00/GOOD.m4a artwork=[{"width":320,"height":320,"format":"jpeg"}]'
 e2e_expect "AddFile calls in both backups" "$(chain_standin_count AddFile)" 3
 e2e_expect "library tracks" "$(chain_library_tracks | cut -d'|' -f1,2)" 'F00/GOOD.m4a|Good
 F00/HOST.m4a|Hostile
