@@ -185,10 +185,10 @@ F00/予告編.m4v|予告編|||||0|0|0||0|
 F03/track03-2.m4a|長い物語|語り手||||0|0|0||0|'
 # What else the iPod knew, as the library must hold it: a movie's kind, an audiobook's place,
 # a compilation's album details, a Japanese title's reading, and a cover.
-expected_details='F00/track00-2.m4a artwork=[{"width":320,"height":320}]
+expected_details='F00/track00-2.m4a artwork=[{"width":320,"height":320,"format":"jpeg"}]
 F00/予告編.m4v video_kind=1
 F01/track01-2.m4a compilation=true year=2003 disc_number=1 disc_count=2 track_count=12
-F03/track03-2.m4a bookmark_time=1234.0 remember_bookmark=true
+F03/track03-2.m4a bookmark_time=1234 remember_bookmark=true
 F05/夜明けの歌.m4a sort_name="よあけのうた" sort_artist="にほんのうた"'
 # The iPod's playlists as the library must hold them, in the iPod's order (not its master or
 # smart playlist).
