@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "itdb/itunes_db.h"
@@ -50,6 +51,42 @@ inline itdb::Track GeneratedTrack(std::size_t i) {
   t.play_count = static_cast<std::uint32_t>(i % 40);
   t.last_played = 3400000000u + static_cast<std::uint32_t>(i);
   return t;
+}
+
+// An ASCII text as UTF-16.
+inline std::u16string Ascii16(const std::string& text) {
+  return std::u16string(text.begin(), text.end());
+}
+
+// The `i`-th media file below a benchmark device's root, its name starting with `letter`:
+// "iPod_Control\Music\F07\E0057.mp3".
+inline std::string DeviceFileName(int i, char letter) {
+  char name[64];
+  std::snprintf(name, sizeof name, "iPod_Control\\Music\\F%02d\\%c%04d.mp3", i % 50, letter, i);
+  return name;
+}
+
+// The database's track of the file `below_root` of `size` bytes, the `i`-th of a device whose
+// persistent ids start at `first_persistent_id`: plain names, a rating and plays.
+inline itdb::Track DeviceTrack(std::uint32_t i, const std::string& below_root, std::uint32_t size,
+                               std::uint64_t first_persistent_id) {
+  itdb::Track track;
+  track.id = i + 1;
+  track.persistent_id = first_persistent_id + i;
+  track.title = Ascii16("Title " + std::to_string(i));
+  track.artist = Ascii16("Artist " + std::to_string(i % 700));
+  track.album = Ascii16("Album " + std::to_string(i % 3000));
+  track.genre = u"Pop";
+  track.track_number = i % 14 + 1;
+  track.length_ms = 180000 + i % 60000;
+  track.size = size;
+  track.rating = 20 * (i % 6);
+  track.play_count = i % 40;
+  track.last_played = 3700000000u + i;
+  std::u16string location = u":";
+  for (char c : below_root) location += c == '\\' ? u':' : char16_t(c);
+  track.location = location;
+  return track;
 }
 
 }  // namespace tunesafe::bench

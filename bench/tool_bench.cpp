@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/bench_clock.h"
+#include "bench/generated_tracks.h"
 #include "libinsert/device_database.h"
 #include "tools/itdb_make/itdb_writer.h"
 #include "tools/itunes_standin/client/standin_registry.h"
@@ -34,32 +35,12 @@ using itunes_test::WideFromUtf8;
 constexpr int kFiles = 61;  // the first on the database's device only warms its index
 constexpr std::uint32_t kDatabaseTracks = 40000;
 
-std::u16string Ascii16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+using tunesafe::bench::Ascii16;
 
-std::string FileName(int i) {
-  char name[64];
-  std::snprintf(name, sizeof name, "iPod_Control\\Music\\F%02d\\B%04d.mp3", i % 50, i);
-  return name;
-}
+std::string FileName(int i) { return tunesafe::bench::DeviceFileName(i, 'B'); }
 
 itdb::Track TrackOf(std::uint32_t i, const std::string& below_root, std::uint32_t size) {
-  itdb::Track track;
-  track.id = i + 1;
-  track.persistent_id = 0x1000000 + i;
-  track.title = Ascii16("Title " + std::to_string(i));
-  track.artist = Ascii16("Artist " + std::to_string(i % 700));
-  track.album = Ascii16("Album " + std::to_string(i % 3000));
-  track.genre = u"Pop";
-  track.track_number = i % 14 + 1;
-  track.length_ms = 180000 + i % 60000;
-  track.size = size;
-  track.rating = 20 * (i % 6);
-  track.play_count = i % 40;
-  track.last_played = 3700000000u + i;
-  std::u16string location = u":";
-  for (char c : below_root) location += c == '\\' ? u':' : char16_t(c);
-  track.location = location;
-  return track;
+  return tunesafe::bench::DeviceTrack(i, below_root, size, 0x1000000);
 }
 
 void MakeDevice(const std::string& root, bool with_database, const std::string& body) {

@@ -14,7 +14,6 @@
 namespace libinsert {
 namespace {
 
-
 std::optional<std::string> ReadAt(HANDLE file, std::uint64_t offset, std::uint32_t length) {
   std::string bytes(length, '\0');
   OVERLAPPED at = {};
